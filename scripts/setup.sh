@@ -1,0 +1,35 @@
+# Shared by ./run and ./test: install what is missing from Debian's packages, then build.
+# Sourced, not run.
+set -euo pipefail
+
+NIGHTFERRY_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
+
+NIGHTFERRY_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
+  console-data hershey-fonts-data
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+NIGHTFERRY_TEST_PACKAGES=(xvfb xauth librsvg2-bin sox adplay)
+
+EnsurePackages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+Build() {
+  cmake -S "$NIGHTFERRY_ROOT" -B "$NIGHTFERRY_BUILD" -G Ninja "$@" >/dev/null
+  cmake --build "$NIGHTFERRY_BUILD"
+}
