@@ -1,0 +1,53 @@
+#include "Headless.h"
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "Actions.h"
+#include "Captures.h"
+#include "StartScreen.h"
+#include "pc/Services.h"
+
+namespace host {
+
+int RunHeadless(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram) {
+  pc::MachineOptions machineOptions;
+  machineOptions.clock = pc::ClockKind::Emulated;
+  machineOptions.startTime = StartTimeOfDay(options.timeOfDay);
+  machineOptions.limit = options.until.value_or(pc::NeverNs);
+  pc::Machine machine(machineOptions);
+  PrepareStartScreen(machine, options.cursor);
+  pc::UseMachine(&machine);
+
+  try {
+    std::optional<WavWriter> wav;
+    if (options.audio) {
+      wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
+      machine.SetAudioSink([&wav](std::span<const std::int16_t> samples) { wav->Append(samples); });
+    }
+    ActionRunner actions(machine, describeProgram);
+    actions.Arm(options.actions);
+    int exitCode = 0;
+    try {
+      program();
+    } catch (const pc::ProgramEnded& ended) {
+      exitCode = ended.exitCode;
+    } catch (const pc::TimeLimitReached& reached) {
+      std::fprintf(stderr, "nightferry: the program was still running at %.3f s of emulated time; stopped\n",
+                   static_cast<double>(reached.at) / 1e9);
+      exitCode = 124;
+    }
+    machine.SyncAudio();
+    if (wav) wav->Close();
+    actions.RunEndActions();
+    pc::UseMachine(nullptr);
+    return exitCode;
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    pc::UseMachine(nullptr);
+    return 1;
+  }
+}
+
+}  // namespace host

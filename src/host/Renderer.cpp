@@ -1,0 +1,82 @@
+#include "Renderer.h"
+
+#include "VgaFont.h"
+#include "pc/DefaultPalette.h"
+
+namespace host {
+
+namespace {
+
+constexpr int CellWidth = 9;
+constexpr int CellHeight = 16;
+// Blinking characters show for 16 refreshes and hide for 16; the cursor toggles every 8.
+constexpr int CharacterBlinkFrames = 16;
+constexpr int CursorBlinkFrames = 8;
+
+void Put(std::uint8_t* pixel, const std::uint8_t* dacEntry) {
+  pixel[0] = DacToByte(dacEntry[0]);
+  pixel[1] = DacToByte(dacEntry[1]);
+  pixel[2] = DacToByte(dacEntry[2]);
+  pixel[3] = 0xFF;
+}
+
+void RenderGraphics(const pc::Frame& frame, RgbaImage& image) {
+  image.Resize(pc::GraphicsWidth, pc::GraphicsHeight);
+  for (int i = 0; i < pc::GraphicsWidth * pc::GraphicsHeight; ++i) {
+    Put(&image.rgba[static_cast<std::size_t>(i) * 4], &frame.dac[frame.pixels[i] * 3]);
+  }
+}
+
+// The ninth column of a cell repeats the eighth for the line-drawing characters only.
+bool GlyphBit(const VgaFont& font, std::uint8_t character, int line, int x) {
+  if (x == 8) {
+    if (character < 0xC0 || character > 0xDF) return false;
+    x = 7;
+  }
+  return (font[character][line] >> (7 - x)) & 1;
+}
+
+void RenderText(const pc::Frame& frame, RgbaImage& image) {
+  const VgaFont& font = TheVgaFont();
+  image.Resize(pc::TextColumns * CellWidth, pc::TextRows * CellHeight);
+  bool blinkVisible = (frame.refresh / CharacterBlinkFrames) % 2 == 0;
+  bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
+  int cursorFirst = frame.cursorStart & 0x1F;
+  int cursorLast = frame.cursorEnd & 0x1F;
+  int shift = frame.presetRowScan & 0x1F;
+  for (int y = 0; y < image.height; ++y) {
+    int scanLine = y + shift;
+    int row = scanLine / CellHeight;
+    int line = scanLine % CellHeight;
+    for (int column = 0; column < pc::TextColumns; ++column) {
+      std::uint8_t character = ' ';
+      std::uint8_t attribute = 0;
+      if (row < pc::TextRows) {
+        character = frame.text[(row * pc::TextColumns + column) * 2];
+        attribute = frame.text[(row * pc::TextColumns + column) * 2 + 1];
+      }
+      int foreground = attribute & 0x0F;
+      int background = (attribute >> 4) & 0x07;
+      bool showGlyph = (attribute & 0x80) == 0 || blinkVisible;
+      bool cursorHere = cursorVisible && row * pc::TextColumns + column == frame.cursorCell && line >= cursorFirst &&
+                        line <= cursorLast;
+      for (int x = 0; x < CellWidth; ++x) {
+        bool lit = cursorHere || (showGlyph && GlyphBit(font, character, line, x));
+        int colour = lit ? foreground : background;
+        Put(image.Pixel(column * CellWidth + x, y), &frame.dac[pc::TextColourDacIndex[colour] * 3]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RenderFrame(const pc::Frame& frame, RgbaImage& image) {
+  if (frame.mode == pc::VideoMode::Graphics320x200) {
+    RenderGraphics(frame, image);
+  } else {
+    RenderText(frame, image);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,16 @@
+#pragma once
+#include <optional>
+
+#include "Options.h"
+#include "pc/Machine.h"
+
+namespace host {
+
+// What the text screen holds before the program starts: a DOS prompt line with the cursor
+// below it, or a blank screen with the cursor where a test wants it.
+void PrepareStartScreen(pc::Machine& machine, const std::optional<StartCursor>& cursor);
+
+// The DOS clock at the start: the host's local time of day unless a test fixes it.
+pc::TimeOfDay StartTimeOfDay(const std::optional<pc::TimeOfDay>& fixed);
+
+}  // namespace host

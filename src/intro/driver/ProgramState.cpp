@@ -1,0 +1,7 @@
+#include "ProgramState.h"
+
+namespace driver {
+
+void DescribeProgramState(pc::StateReport&) {}
+
+}  // namespace driver

@@ -1,0 +1,25 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/MainSequence.h"
+#include "driver/ProgramState.h"
+#include "host/Headless.h"
+#include "host/Options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  host::ParsedOptions parsed = host::ParseOptions(arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "%s\n", parsed.error.c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(host::UsageText(), stdout);
+    return 0;
+  }
+  host::Program program = [] { driver::RunIntro(); };
+  if (parsed.options.headless) return host::RunHeadless(parsed.options, program, driver::DescribeProgramState);
+  std::fprintf(stderr, "nightferry: the window front end is not built yet; use --headless\n");
+  return 1;
+}

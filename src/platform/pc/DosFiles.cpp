@@ -1,0 +1,180 @@
+#include "DosFiles.h"
+
+#include <cerrno>
+#include <string>
+
+namespace pc {
+
+namespace {
+std::uint16_t DosErrorOf(int hostError, std::uint16_t otherwise) {
+  switch (hostError) {
+    case ENOENT: return dos_error::FileNotFound;
+    case ENOTDIR: return dos_error::PathNotFound;
+    case EMFILE:
+    case ENFILE: return dos_error::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EEXIST: return dos_error::AccessDenied;
+    default: return otherwise;
+  }
+}
+}  // namespace
+
+bool IsPlainDosName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+  for (char c : name) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?') return false;
+  }
+  return true;
+}
+
+DosFiles::DosFiles(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+DosFiles::~DosFiles() {
+  for (std::FILE* file : files) {
+    if (file != nullptr) std::fclose(file);
+  }
+}
+
+void DosFiles::FailNext(DosCall call, std::uint16_t error) { injectedFailures[static_cast<int>(call)] = error; }
+
+bool DosFiles::TakeInjectedFailure(DosCall call, DosResult& result) {
+  std::uint16_t& error = injectedFailures[static_cast<int>(call)];
+  if (error == dos_error::None) return false;
+  result.error = error;
+  error = dos_error::None;
+  return true;
+}
+
+std::FILE* DosFiles::FileOf(std::uint16_t handle) const {
+  if (handle < FirstFileHandle || handle >= FirstFileHandle + HandleCount) return nullptr;
+  return files[handle - FirstFileHandle];
+}
+
+DosResult DosFiles::OpenAs(std::string_view name, const char* hostMode) {
+  DosResult result;
+  if (!IsPlainDosName(name)) {
+    result.error = dos_error::PathNotFound;
+    return result;
+  }
+  std::size_t slot = 0;
+  while (slot < files.size() && files[slot] != nullptr) ++slot;
+  if (slot == files.size()) {
+    result.error = dos_error::TooManyOpenFiles;
+    return result;
+  }
+  std::string path = (folder / std::string(name)).string();
+  std::FILE* file = std::fopen(path.c_str(), hostMode);
+  if (file == nullptr) {
+    result.error = DosErrorOf(errno, dos_error::AccessDenied);
+    return result;
+  }
+  std::setvbuf(file, nullptr, _IONBF, 0);  // DOS writes reach the disk at once
+  files[slot] = file;
+  result.value = static_cast<std::uint32_t>(FirstFileHandle + slot);
+  return result;
+}
+
+DosResult DosFiles::Create(std::string_view name) {
+  DosResult result;
+  if (TakeInjectedFailure(DosCall::Create, result)) return result;
+  return OpenAs(name, "w+b");
+}
+
+DosResult DosFiles::Open(std::string_view name, DosOpenMode mode) {
+  DosResult result;
+  if (TakeInjectedFailure(DosCall::Open, result)) return result;
+  switch (mode) {
+    case DosOpenMode::Read: return OpenAs(name, "rb");
+    case DosOpenMode::Write:
+    case DosOpenMode::ReadWrite: return OpenAs(name, "r+b");
+  }
+  result.error = dos_error::InvalidAccessCode;
+  return result;
+}
+
+DosResult DosFiles::Close(std::uint16_t handle) {
+  DosResult result;
+  if (TakeInjectedFailure(DosCall::Close, result)) return result;
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) {
+    result.error = dos_error::InvalidHandle;
+    return result;
+  }
+  files[handle - FirstFileHandle] = nullptr;
+  if (std::fclose(file) != 0) result.error = DosErrorOf(errno, dos_error::WriteFault);
+  return result;
+}
+
+DosResult DosFiles::Read(std::uint16_t handle, std::span<std::uint8_t> buffer) {
+  DosResult result;
+  if (TakeInjectedFailure(DosCall::Read, result)) return result;
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) {
+    result.error = dos_error::InvalidHandle;
+    return result;
+  }
+  std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
+  if (count < buffer.size() && std::ferror(file)) {
+    result.error = dos_error::ReadFault;
+    std::clearerr(file);
+    return result;
+  }
+  result.value = static_cast<std::uint32_t>(count);  // fewer at the end of the file, as DOS does
+  return result;
+}
+
+DosResult DosFiles::Write(std::uint16_t handle, std::span<const std::uint8_t> data) {
+  DosResult result;
+  if (TakeInjectedFailure(DosCall::Write, result)) return result;
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) {
+    result.error = dos_error::InvalidHandle;
+    return result;
+  }
+  // A full disk shows as fewer bytes written, not as an error, as on DOS.
+  result.value = static_cast<std::uint32_t>(std::fwrite(data.data(), 1, data.size(), file));
+  std::clearerr(file);
+  return result;
+}
+
+DosResult DosFiles::Seek(std::uint16_t handle, std::int32_t offset, DosSeekOrigin origin) {
+  DosResult result;
+  if (TakeInjectedFailure(DosCall::Seek, result)) return result;
+  std::FILE* file = FileOf(handle);
+  if (file == nullptr) {
+    result.error = dos_error::InvalidHandle;
+    return result;
+  }
+  int whence = origin == DosSeekOrigin::Start ? SEEK_SET : origin == DosSeekOrigin::Current ? SEEK_CUR : SEEK_END;
+  if (std::fseek(file, offset, whence) != 0) {
+    result.error = DosErrorOf(errno, dos_error::ReadFault);
+    return result;
+  }
+  result.value = static_cast<std::uint32_t>(std::ftell(file));
+  return result;
+}
+
+DosResult DosFiles::Delete(std::string_view name) {
+  DosResult result;
+  if (TakeInjectedFailure(DosCall::Delete, result)) return result;
+  if (!IsPlainDosName(name)) {
+    result.error = dos_error::PathNotFound;
+    return result;
+  }
+  std::error_code error;
+  std::filesystem::path path = folder / std::string(name);
+  if (std::filesystem::is_directory(path, error)) {
+    result.error = dos_error::AccessDenied;
+    return result;
+  }
+  if (!std::filesystem::remove(path, error)) {
+    result.error = error ? DosErrorOf(error.value(), dos_error::AccessDenied) : dos_error::FileNotFound;
+  }
+  return result;
+}
+
+}  // namespace pc

@@ -1,0 +1,71 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace pc {
+
+// DOS error codes the file services give.
+namespace dos_error {
+constexpr std::uint16_t None = 0;
+constexpr std::uint16_t FileNotFound = 2;
+constexpr std::uint16_t PathNotFound = 3;
+constexpr std::uint16_t TooManyOpenFiles = 4;
+constexpr std::uint16_t AccessDenied = 5;
+constexpr std::uint16_t InvalidHandle = 6;
+constexpr std::uint16_t InvalidAccessCode = 12;
+constexpr std::uint16_t WriteFault = 29;
+constexpr std::uint16_t ReadFault = 30;
+}  // namespace dos_error
+
+struct DosResult {
+  std::uint32_t value = 0;
+  std::uint16_t error = dos_error::None;
+  bool Failed() const { return error != dos_error::None; }
+};
+
+enum class DosCall : std::uint8_t { Create, Open, Close, Read, Write, Seek, Delete };
+
+enum class DosOpenMode : std::uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+enum class DosSeekOrigin : std::uint8_t { Start = 0, Current = 1, End = 2 };
+
+// The DOS file services (INT 21h functions 3Ch..42h) on one host folder. A DOS program sees
+// only that folder: names with a drive, a path or a wildcard give "path not found".
+class DosFiles {
+ public:
+  explicit DosFiles(std::filesystem::path folder);
+  ~DosFiles();
+  DosFiles(const DosFiles&) = delete;
+  DosFiles& operator=(const DosFiles&) = delete;
+
+  DosResult Create(std::string_view name);
+  DosResult Open(std::string_view name, DosOpenMode mode);
+  DosResult Close(std::uint16_t handle);
+  DosResult Read(std::uint16_t handle, std::span<std::uint8_t> buffer);
+  DosResult Write(std::uint16_t handle, std::span<const std::uint8_t> data);
+  DosResult Seek(std::uint16_t handle, std::int32_t offset, DosSeekOrigin origin);
+  DosResult Delete(std::string_view name);
+
+  // For tests: the next call of that kind fails with that DOS error and does nothing.
+  void FailNext(DosCall call, std::uint16_t error);
+
+ private:
+  static constexpr std::uint16_t FirstFileHandle = 5;  // 0..4 are the standard devices
+  static constexpr std::size_t HandleCount = 20;
+
+  bool TakeInjectedFailure(DosCall call, DosResult& result);
+  std::FILE* FileOf(std::uint16_t handle) const;
+  DosResult OpenAs(std::string_view name, const char* hostMode);
+
+  std::filesystem::path folder;
+  std::array<std::FILE*, HandleCount> files{};
+  std::array<std::uint16_t, 7> injectedFailures{};
+};
+
+// True for a bare file name: no drive, no folder, no wildcard.
+bool IsPlainDosName(std::string_view name);
+
+}  // namespace pc

@@ -1,0 +1,27 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+enum class VideoMode : std::uint8_t { Text80x25 = 0x03, Graphics320x200 = 0x13 };
+
+constexpr int TextColumns = 80;
+constexpr int TextRows = 25;
+constexpr int GraphicsWidth = 320;
+constexpr int GraphicsHeight = 200;
+
+// What the VGA scanned out at one refresh: everything a display needs to draw it.
+struct Frame {
+  std::uint64_t refresh = 0;  // counts refreshes since power-on; drives the blink phases
+  VideoMode mode = VideoMode::Text80x25;
+  std::array<std::uint8_t, GraphicsWidth * GraphicsHeight> pixels{};
+  std::array<std::uint8_t, TextColumns * TextRows * 2> text{};  // character, attribute
+  std::array<std::uint8_t, 768> dac{};
+  std::uint8_t cursorStart = 0;
+  std::uint8_t cursorEnd = 0;
+  std::uint16_t cursorCell = 0;  // row * 80 + column, counted from 0
+  std::uint8_t presetRowScan = 0;
+};
+
+}  // namespace pc

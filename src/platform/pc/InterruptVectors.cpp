@@ -1,0 +1,12 @@
+#include "InterruptVectors.h"
+
+namespace pc {
+
+const InterruptRoutine BiosTimerHook{"bios", [](Machine&) {}};
+
+InterruptVectors::InterruptVectors() {
+  for (auto& vector : vectors) vector.store(nullptr, std::memory_order_relaxed);
+  vectors[0x1C].store(&BiosTimerHook, std::memory_order_relaxed);
+}
+
+}  // namespace pc

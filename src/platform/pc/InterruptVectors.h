@@ -1,0 +1,33 @@
+#pragma once
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace pc {
+
+class Machine;
+
+// A routine that an interrupt vector can point to. The name is what a state dump shows.
+struct InterruptRoutine {
+  const char* name;
+  void (*entry)(Machine& machine);
+};
+
+// The BIOS's own routine for the user timer hook: it returns at once.
+extern const InterruptRoutine BiosTimerHook;
+
+// The real-mode vector table. Entries are atomic because the timer tick may run on another
+// thread (the sound device's) while the program sets a vector.
+class InterruptVectors {
+ public:
+  InterruptVectors();
+  const InterruptRoutine* Get(std::uint8_t number) const { return vectors[number].load(std::memory_order_acquire); }
+  void Set(std::uint8_t number, const InterruptRoutine* routine) {
+    vectors[number].store(routine, std::memory_order_release);
+  }
+
+ private:
+  std::array<std::atomic<const InterruptRoutine*>, 256> vectors;
+};
+
+}  // namespace pc

@@ -1,0 +1,302 @@
+#include "Machine.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "BiosServices.h"
+#include "UsKeyboard.h"
+#include "MouseDriver.h"
+
+namespace pc {
+
+namespace {
+// Batches of bus time shorter than this are not worth a trip through the event loop.
+constexpr Nanoseconds ChargeBatchNs = 250'000;
+constexpr Nanoseconds NanosecondsPerVideoTransfer = 250;
+
+// Set while an interrupt routine runs on this thread: it reaches the hardware directly and is
+// never stopped half-way.
+thread_local bool InsideTimerTick = false;
+}  // namespace
+
+Machine::Machine(const MachineOptions& options)
+    : clockKind(options.clock),
+      limit(options.limit),
+      startTime(options.startTime),
+      wallStart(std::chrono::steady_clock::now()),
+      files(options.folder) {
+  keyboard::Reset(biosData);
+  biosData.SetByte(0x49, static_cast<std::uint8_t>(VideoMode::Text80x25));
+  biosData.SetWord(0x4A, TextColumns);
+  vga.SetMode(VideoMode::Text80x25, 0);
+  biosData.SetWord(BiosDataArea::CursorShapeOffset, 13 << 8 | 14);
+  LatchFrame(0);
+}
+
+Machine::~Machine() = default;
+
+Nanoseconds Machine::Now() const {
+  if (clockKind == ClockKind::Emulated) return now;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - wallStart).count();
+}
+
+void Machine::CheckStop() {
+  if (stopRequested.load(std::memory_order_acquire)) {
+    std::lock_guard lock(inputMutex);
+    throw ProgramEnded{stopExitCode};
+  }
+}
+
+void Machine::RequestStop(int exitCode) {
+  {
+    std::lock_guard lock(inputMutex);
+    stopExitCode = exitCode;
+  }
+  stopRequested.store(true, std::memory_order_release);
+  wake.notify_all();
+}
+
+void Machine::PostInput(const InputEvent& event) {
+  {
+    std::lock_guard lock(inputMutex);
+    input.push_back(event);
+  }
+  wake.notify_all();
+}
+
+void Machine::DeliverInput() {
+  std::deque<InputEvent> events;
+  {
+    std::lock_guard lock(inputMutex);
+    events.swap(input);
+  }
+  for (const InputEvent& event : events) {
+    if (event.kind == InputEvent::Kind::MouseMotion) {
+      SetMousePosition(mouseX + event.dx, mouseY + event.dy);
+    } else if (event.key.Word() == CtrlBreakKeyStroke.Word()) {
+      // The BIOS empties its buffer, stores a zero word and raises its break flag.
+      biosData.SetWord(keyboard::HeadOffset, biosData.Word(keyboard::TailOffset));
+      keyboard::Push(biosData, event.key);
+      biosData.SetByte(0x71, biosData.Byte(0x71) | 0x80);
+    } else {
+      keyboard::Push(biosData, event.key);
+    }
+  }
+}
+
+void Machine::SetMousePosition(int x, int y) {
+  mouseX = std::clamp(x, 0, MouseDriverWidth - 1);
+  mouseY = std::clamp(y, 0, MouseDriverHeight - 1);
+}
+
+void Machine::Schedule(Nanoseconds time, std::function<void()> action) {
+  scheduled.emplace(time, std::move(action));
+  wake.notify_all();
+}
+
+Nanoseconds Machine::NextEventTime() const {
+  Nanoseconds next = vga.RefreshTime(refreshes);
+  if (clockKind == ClockKind::Emulated) next = std::min(next, SampleTime(TickSample(ticks.load() + 1)));
+  if (!scheduled.empty()) next = std::min(next, scheduled.begin()->first);
+  return next;
+}
+
+void Machine::RunEventsUntil(Nanoseconds time) {
+  for (;;) {
+    Nanoseconds next = NextEventTime();
+    if (next > time) break;
+    now = std::max(now, next);
+    if (vga.RefreshTime(refreshes) == next) {
+      LatchFrame(refreshes);
+    } else if (clockKind == ClockKind::Emulated && SampleTime(TickSample(ticks.load() + 1)) == next) {
+      WriteAudioTo(TickSample(ticks.load() + 1));
+      RunTimerTick();
+    } else {
+      auto entry = scheduled.begin();
+      std::function<void()> action = std::move(entry->second);
+      scheduled.erase(entry);
+      action();
+      DeliverInput();  // a scripted key or motion reaches the BIOS at its own instant
+    }
+  }
+  now = std::max(now, time);
+}
+
+void Machine::WaitUntil(Nanoseconds time) {
+  FlushChargedTime();
+  CheckStop();
+  DeliverInput();
+  if (clockKind == ClockKind::Emulated) {
+    if (time > limit) {
+      RunEventsUntil(limit);
+      throw TimeLimitReached{limit};
+    }
+    RunEventsUntil(time);
+    DeliverInput();
+    return;
+  }
+  for (;;) {
+    Nanoseconds wallNow = Now();
+    RunEventsUntil(std::min({wallNow, time, limit}));
+    if (wallNow >= limit && time > limit) throw TimeLimitReached{limit};
+    if (wallNow >= time) break;
+    Nanoseconds next = std::min({time, limit, NextEventTime()});
+    std::unique_lock lock(inputMutex);
+    wake.wait_until(lock, wallStart + std::chrono::nanoseconds(next),
+                    [this] { return stopRequested.load() || !input.empty(); });
+    lock.unlock();
+    CheckStop();
+    DeliverInput();
+  }
+}
+
+void Machine::ChargeVideoTransfers(std::int64_t transfers) {
+  chargedNs += transfers * NanosecondsPerVideoTransfer;
+  if (chargedNs >= ChargeBatchNs) FlushChargedTime();
+}
+
+void Machine::FlushChargedTime() {
+  Nanoseconds duration = std::exchange(chargedNs, 0);
+  if (duration > 0) WaitUntil(Now() + duration);
+}
+
+void Machine::LatchFrame(std::uint64_t refresh) {
+  vga.Latch(refresh, displayed);
+  refreshes = refresh + 1;
+  if (frameSink) frameSink(displayed);
+}
+
+void Machine::SetVideoMode(VideoMode mode) {
+  FlushChargedTime();
+  if (modeChangeHook) modeChangeHook();
+  vga.SetMode(mode, Now());
+  biosData.SetByte(0x49, static_cast<std::uint8_t>(mode));
+  biosData.SetWord(BiosDataArea::CursorPositionOffset, 0);
+  biosData.SetWord(BiosDataArea::CursorShapeOffset, 13 << 8 | 14);
+}
+
+TimeOfDay Machine::TimeOfDayNow() const {
+  std::int64_t startHundredths =
+      ((startTime.hours * 60 + startTime.minutes) * 60 + startTime.seconds) * 100 + startTime.hundredths;
+  std::int64_t hundredths = (startHundredths + Now() / 10'000'000) % (24 * 60 * 60 * 100);
+  TimeOfDay time;
+  time.hundredths = static_cast<int>(hundredths % 100);
+  time.seconds = static_cast<int>(hundredths / 100 % 60);
+  time.minutes = static_cast<int>(hundredths / 6000 % 60);
+  time.hours = static_cast<int>(hundredths / 360000);
+  return time;
+}
+
+std::uint8_t Machine::ReadInputStatus() {
+  Nanoseconds time = Now();
+  // Bit 3: vertical retrace; bit 0: display disabled, which includes the retrace.
+  auto statusAt = [this](Nanoseconds at) -> std::uint8_t { return vga.InRetrace(at) ? 0x09 : 0x00; };
+  std::uint8_t status = statusAt(time);
+  if (lastAccessWasStatusRead.load(std::memory_order_relaxed) && status == lastStatus) {
+    // The program polls and nothing else happens: let the clock run to the bit's next change
+    // instead of spinning, which is what the poll would have found.
+    Nanoseconds edge = vga.NextRetraceEdge(time);
+    WaitUntil(edge);
+    status = statusAt(edge);
+  }
+  lastStatus = status;
+  lastAccessWasStatusRead.store(true, std::memory_order_relaxed);
+  return status;
+}
+
+std::uint8_t Machine::InPort(std::uint16_t port) {
+  if (!InsideTimerTick) {
+    FlushChargedTime();
+    CheckStop();
+    if (port == 0x3DA) return ReadInputStatus();
+    lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
+  }
+  switch (port) {
+    case 0x3D5: return vga.ReadCrtcData();
+    case 0x388: return chip.ReadStatus();
+    default: return 0xFF;
+  }
+}
+
+void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
+  if (!InsideTimerTick) {
+    FlushChargedTime();
+    CheckStop();
+    lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
+    if (port == 0x388 || port == 0x389) SyncAudio();
+  }
+  switch (port) {
+    case 0x3C8: vga.WriteDacIndex(value); break;
+    case 0x3C9: vga.WriteDacData(value); break;
+    case 0x3D4: vga.WriteCrtcIndex(value); break;
+    case 0x3D5: vga.WriteCrtcData(value); break;
+    case 0x388: chip.WriteIndex(value); break;
+    case 0x389: chip.WriteData(value); break;
+    default: break;
+  }
+}
+
+void Machine::Interrupt(std::uint8_t number, Registers& registers) {
+  FlushChargedTime();
+  CheckStop();
+  DeliverInput();
+  lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
+  switch (number) {
+    case 0x10: BiosVideoService(*this, registers); break;
+    case 0x15: BiosSystemService(*this, registers); break;
+    case 0x16: BiosKeyboardService(*this, registers); break;
+    case 0x33: MouseDriverService(*this, registers); break;
+    default: break;
+  }
+}
+
+void Machine::Exit(int exitCode) {
+  FlushChargedTime();
+  throw ProgramEnded{exitCode};
+}
+
+void Machine::RunTimerTick() {
+  std::lock_guard lock(tickMutex);
+  ticks.fetch_add(1);
+  const InterruptRoutine* routine = vectors.Get(0x1C);
+  if (routine == nullptr) return;
+  InsideTimerTick = true;
+  routine->entry(*this);
+  InsideTimerTick = false;
+}
+
+void Machine::WaitForTimerTick() { std::lock_guard lock(tickMutex); }
+
+void Machine::RenderAudio(std::int16_t* stereo, int frames) {
+  std::int64_t position = chip.SamplesRendered();
+  std::int64_t end = position + frames;
+  while (position < end) {
+    std::int64_t tickSample = TickSample(ticks.load() + 1);
+    if (position == tickSample) {
+      RunTimerTick();
+      continue;
+    }
+    auto count = static_cast<int>(std::min(end, tickSample) - position);
+    chip.Render(stereo != nullptr ? stereo + (frames - (end - position)) * 2 : nullptr, count);
+    position += count;
+  }
+}
+
+void Machine::WriteAudioTo(std::int64_t sample) {
+  std::int64_t count = sample - chip.SamplesRendered();
+  if (count <= 0) return;
+  if (!audioSink) {
+    chip.Render(nullptr, static_cast<int>(count));
+    return;
+  }
+  audioScratch.resize(static_cast<std::size_t>(count) * 2);
+  chip.Render(audioScratch.data(), static_cast<int>(count));
+  audioSink(audioScratch);
+}
+
+void Machine::SyncAudio() {
+  if (clockKind == ClockKind::Emulated) WriteAudioTo(SamplesBefore(now));
+}
+
+}  // namespace pc

@@ -1,0 +1,169 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <span>
+
+#include "BiosDataArea.h"
+#include "DosFiles.h"
+#include "Frame.h"
+#include "InterruptVectors.h"
+#include "Keyboard.h"
+#include "Opl2Chip.h"
+#include "Registers.h"
+#include "Time.h"
+#include "Vga.h"
+
+namespace pc {
+
+enum class ClockKind { Emulated, Real };
+
+struct TimeOfDay {
+  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+};
+
+struct MachineOptions {
+  ClockKind clock = ClockKind::Emulated;
+  TimeOfDay startTime;                                       // the DOS clock at power-on
+  std::filesystem::path folder = std::filesystem::current_path();  // DOS's current directory
+  Nanoseconds limit = NeverNs;                               // emulated time limit
+};
+
+// Thrown on the program's thread when the program ends: by its own exit, a fatal error, or a
+// stop from outside (a closed window, a signal). Nothing of the program catches it.
+struct ProgramEnded {
+  int exitCode;
+};
+
+// Thrown when the emulated clock reaches its limit with the program still running.
+struct TimeLimitReached {
+  Nanoseconds at;
+};
+
+// Input from a front end, delivered to the BIOS and the mouse driver on the program's thread.
+struct InputEvent {
+  enum class Kind : std::uint8_t { Key, MouseMotion } kind = Kind::Key;
+  KeyStroke key;
+  int dx = 0, dy = 0;
+};
+
+// The emulated PC: one clock, and everything that hangs on it. The program runs on one thread
+// and reaches the machine through the services in Services.h; front ends drive it from outside.
+class Machine {
+ public:
+  explicit Machine(const MachineOptions& options);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  ClockKind Clock() const { return clockKind; }
+  // The program's time: emulated, or wall time since power-on on the real clock.
+  Nanoseconds Now() const;
+  // Blocks the program until `time`, running every event due on the way, in time order.
+  void WaitUntil(Nanoseconds time);
+  void WaitFor(Nanoseconds duration) { WaitUntil(Now() + duration); }
+  // Time that work on a slow bus costs: it is added to the clock in batches.
+  void ChargeVideoTransfers(std::int64_t transfers);
+  void FlushChargedTime();
+
+  std::uint8_t InPort(std::uint16_t port);
+  void OutPort(std::uint16_t port, std::uint8_t value);
+  void Interrupt(std::uint8_t number, Registers& registers);
+  [[noreturn]] void Exit(int exitCode);
+
+  Vga& Video() { return vga; }
+  const Vga& Video() const { return vga; }
+  BiosDataArea& BiosData() { return biosData; }
+  const BiosDataArea& BiosData() const { return biosData; }
+  InterruptVectors& Vectors() { return vectors; }
+  DosFiles& Files() { return files; }
+  Opl2Chip& Chip() { return chip; }
+  TimeOfDay TimeOfDayNow() const;
+
+  // Mouse driver position in driver units: 0..639 across, 0..199 down.
+  int MouseX() const { return mouseX; }
+  int MouseY() const { return mouseY; }
+  void SetMousePosition(int x, int y);
+
+  // Changes the video mode as a BIOS mode set does, telling the front end first.
+  void SetVideoMode(VideoMode mode);
+  // The frame the display shows now: the one latched at the last refresh.
+  const Frame& DisplayedFrame() const { return displayed; }
+  std::uint64_t Refreshes() const { return refreshes; }
+
+  // --- Front ends ---
+  // Runs `action` on the program's thread at `time` (emulated and real clock alike).
+  void Schedule(Nanoseconds time, std::function<void()> action);
+  // Thread-safe: queues input for the BIOS and the mouse driver.
+  void PostInput(const InputEvent& event);
+  // Thread-safe: ends the program at its next contact with the machine.
+  void RequestStop(int exitCode);
+  // Called on the program's thread with every latched frame.
+  void SetFrameSink(std::function<void(const Frame&)> sink) { frameSink = std::move(sink); }
+  // Called on the program's thread just before every video mode change.
+  void SetModeChangeHook(std::function<void()> hook) { modeChangeHook = std::move(hook); }
+  // Emulated clock only: receives every stereo sample the chip makes, in order.
+  void SetAudioSink(std::function<void(std::span<const std::int16_t>)> sink) { audioSink = std::move(sink); }
+  // Renders `frames` chip samples, running the timer ticks that fall on them at their exact
+  // sample positions. The sound device's thread calls this on the real clock; on the emulated
+  // clock the machine calls it itself as time passes. A null buffer renders silently.
+  void RenderAudio(std::int16_t* stereo, int frames);
+  // Blocks until a timer tick that is running now has ended.
+  void WaitForTimerTick();
+  // Brings the chip's output up to the program's present moment before the program writes to it.
+  void SyncAudio();
+  std::int64_t TimerTicks() const { return ticks.load(); }
+
+ private:
+  void RunEventsUntil(Nanoseconds time);
+  Nanoseconds NextEventTime() const;
+  void RunTimerTick();
+  void DeliverInput();
+  void CheckStop();
+  void LatchFrame(std::uint64_t refresh);
+  std::uint8_t ReadInputStatus();
+  void WriteAudioTo(std::int64_t sample);
+
+  ClockKind clockKind;
+  Nanoseconds now = 0;  // the emulated clock, and on the real clock the last time events ran
+  Nanoseconds limit;
+  Nanoseconds chargedNs = 0;
+  TimeOfDay startTime;
+  std::chrono::steady_clock::time_point wallStart;
+
+  Vga vga;
+  BiosDataArea biosData;
+  InterruptVectors vectors;
+  DosFiles files;
+  Opl2Chip chip;
+  int mouseX = 320, mouseY = 100;
+
+  Frame displayed;
+  std::uint64_t refreshes = 0;  // refreshes latched so far
+  std::atomic<bool> lastAccessWasStatusRead{false};
+  std::uint8_t lastStatus = 0;
+
+  std::multimap<Nanoseconds, std::function<void()>> scheduled;
+  std::function<void(const Frame&)> frameSink;
+  std::function<void()> modeChangeHook;
+  std::function<void(std::span<const std::int16_t>)> audioSink;
+
+  mutable std::mutex inputMutex;
+  std::condition_variable wake;
+  std::deque<InputEvent> input;
+  std::atomic<bool> stopRequested{false};
+  int stopExitCode = 0;
+
+  std::mutex tickMutex;
+  std::atomic<std::int64_t> ticks{0};
+  bool renderingAudio = false;
+  std::vector<std::int16_t> audioScratch;
+};
+
+}  // namespace pc

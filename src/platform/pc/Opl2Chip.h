@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class Copl;
+
+namespace pc {
+
+// One register write as the chip saw it, or a reset of the whole chip, for tests and tools.
+struct OplWrite {
+  std::int64_t sample;  // the output sample the write took effect before
+  std::uint8_t reg;
+  std::uint8_t value;
+  bool reset;
+};
+
+// The OPL2 FM chip behind ports 388h (index) and 389h (data), emulated by libadplug's Nuked
+// OPL3 core at the chip's own 49,716 Hz. Writes and rendering may come from different threads.
+class Opl2Chip {
+ public:
+  Opl2Chip();
+  ~Opl2Chip();
+
+  void WriteIndex(std::uint8_t index);
+  void WriteData(std::uint8_t value);
+  std::uint8_t ReadStatus() const;
+  // Puts the chip into its power-on state: every register 0.
+  void Reset();
+
+  // Renders `frames` stereo frames (left, right interleaved); with no buffer it only keeps
+  // count, for runs that nobody listens to.
+  void Render(std::int16_t* stereo, int frames);
+  std::int64_t SamplesRendered() const;
+
+  void EnableLog(bool enabled);
+  std::vector<OplWrite> TakeLog();
+
+ private:
+  mutable std::mutex mutex;
+  std::unique_ptr<Copl> core;
+  std::uint8_t index = 0;
+  std::int64_t samplesRendered = 0;
+  bool logging = false;
+  std::vector<OplWrite> log;
+};
+
+}  // namespace pc

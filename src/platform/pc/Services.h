@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "Machine.h"
+
+// What a DOS program reaches of its PC: ports, software interrupts, memory by segment and
+// offset, and the DOS calls. Each forwards to the machine the program runs on.
+namespace pc {
+
+Machine& CurrentMachine();
+// The machine that the services below reach; set by whoever starts the program.
+void UseMachine(Machine* machine);
+
+std::uint8_t InPort(std::uint16_t port);
+void OutPort(std::uint16_t port, std::uint8_t value);
+void Intr(std::uint8_t number, Registers& registers);
+
+// Real-mode memory that the machine has: the BIOS data area (segment 0040h) and video memory
+// (segments A000h and B800h). Video memory sits on the slow bus: single accesses cost one
+// transfer each, block moves one transfer per four bytes.
+std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
+void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);
+void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
+void MoveToMemory(std::uint16_t segment, std::uint16_t offset, std::span<const std::uint8_t> source);
+void MoveFromMemory(std::span<std::uint8_t> destination, std::uint16_t segment, std::uint16_t offset);
+
+// INT 21h functions 35h, 25h (the vector table), 2Ch (time of day) and 4Ch (end the program).
+const InterruptRoutine* GetIntVec(std::uint8_t number);
+void SetIntVec(std::uint8_t number, const InterruptRoutine* routine);
+TimeOfDay GetTime();
+[[noreturn]] void Terminate(int exitCode);
+
+}  // namespace pc

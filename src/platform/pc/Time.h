@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+
+namespace pc {
+
+// One clock for the whole machine, counted in nanoseconds since power-on.
+using Nanoseconds = std::int64_t;
+
+constexpr Nanoseconds NanosecondsPerSecond = 1'000'000'000;
+constexpr Nanoseconds NeverNs = INT64_MAX;
+
+// count * numerator / denominator without overflow, rounded down: event times are computed
+// from their index rather than accumulated, so no rounding error builds up over a long run.
+constexpr std::int64_t ScaleExactly(std::int64_t count, std::int64_t numerator, std::int64_t denominator) {
+  return static_cast<std::int64_t>(static_cast<__int128>(count) * numerator / denominator);
+}
+
+// Smallest count whose ScaleExactly(count, numerator, denominator) >= value.
+constexpr std::int64_t FirstCountAtOrAfter(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+  __int128 scaled = static_cast<__int128>(value) * denominator;
+  std::int64_t count = static_cast<std::int64_t>((scaled + numerator - 1) / numerator);
+  while (count > 0 && ScaleExactly(count - 1, numerator, denominator) >= value) --count;
+  while (ScaleExactly(count, numerator, denominator) < value) ++count;
+  return count;
+}
+
+// The BIOS timer: the 8253's 1,193,182 Hz input divided by 65,536.
+constexpr std::int64_t TimerInputHz = 1'193'182;
+constexpr std::int64_t TimerDivisor = 65'536;
+
+// The OPL2 runs at 3.579545 MHz / 72.
+constexpr std::int64_t OplSampleRate = 49'716;
+
+// The timer tick n falls on sample floor(n * 65536 * 49716 / 1193182), so ticks land on exact
+// sample positions in every front end and the music is the same to the sample.
+constexpr std::int64_t TickSample(std::int64_t tick) {
+  return ScaleExactly(tick, TimerDivisor * OplSampleRate, TimerInputHz);
+}
+constexpr Nanoseconds SampleTime(std::int64_t sample) {
+  return ScaleExactly(sample, NanosecondsPerSecond, OplSampleRate);
+}
+constexpr std::int64_t SamplesBefore(Nanoseconds time) {
+  return FirstCountAtOrAfter(time, NanosecondsPerSecond, OplSampleRate);
+}
+
+}  // namespace pc
