@@ -7,9 +7,9 @@
 
 namespace {
 
-// Peak-to-peak size of the dither offset, in DAC levels: about one palette step in the
-// dark ramps, enough to break bands without turning flat areas grainy.
-constexpr float DitherAmplitude = 1.5f;
+// Peak-to-peak size of the dither offset, in DAC levels: enough to break the bands of
+// the dark ramps without turning flat areas grainy.
+constexpr float DitherAmplitude = 2.0f;
 
 constexpr int BayerSize = 8;
 
