@@ -13,7 +13,7 @@ std::uint32_t SourceKey(const RgbImage& image, std::size_t pixel) {
 
 float DacScale(const RgbImage& image) {
   const std::uint8_t brightest = image.bytes.empty() ? 0 : *std::max_element(image.bytes.begin(), image.bytes.end());
-  return brightest == 0 ? 0.0f : BrightestLevel / brightest;
+  return brightest == 0 ? 0.0f : static_cast<float>(BrightestLevel) / brightest;
 }
 
 std::vector<WeightedColour> CountColours(const RgbImage& image, float dacScale) {

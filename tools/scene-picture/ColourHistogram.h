@@ -13,10 +13,6 @@ struct WeightedColour {
   float weight = 0;
 };
 
-// The brightest component of the raster is mapped to this DAC level, so the picture
-// stays below full brightness.
-constexpr float BrightestLevel = 46;
-
 // Factor from raster bytes to DAC levels that maps the brightest component to BrightestLevel.
 float DacScale(const RgbImage& image);
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "ColourHistogram.h"
-
 DacEntry DotColour(int dot) {
   constexpr double GoldenAngle = 137.50776405;
   constexpr double Saturations[3] = {0.95, 0.7, 0.45};

@@ -7,6 +7,9 @@
 constexpr int PictureWidth = 320;
 constexpr int PictureHeight = 200;
 constexpr int PaletteSize = 256;
+// No palette component goes above this DAC level: the picture's brightest component is
+// mapped to it.
+constexpr int BrightestLevel = 46;
 
 // One VGA DAC entry, 6-bit components.
 struct DacEntry {

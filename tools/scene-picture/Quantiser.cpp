@@ -21,7 +21,7 @@ void BlankTopRows(RgbImage& image) {
 }
 
 std::uint8_t RoundLevel(float level) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(level), 0L, static_cast<long>(BrightestLevel)));
+  return static_cast<std::uint8_t>(std::clamp(std::lround(level), 0L, long{BrightestLevel}));
 }
 
 }  // namespace
@@ -34,6 +34,8 @@ IndexedPicture QuantisePicture(RgbImage image) {
   const float dacScale = DacScale(image);
   const std::vector<WeightedColour> colours = CountColours(image, dacScale);
 
+  // Black and the dots' colours are fixed; the cycled colour keeps its dot colour as an
+  // entry but takes no pixels.
   IndexedPicture picture;
   std::vector<DacColour> fixedCentres = {DacColour{}};
   for (int dot = 1; dot <= DotCount; ++dot) {
