@@ -80,6 +80,13 @@ const std::array<KeyForms, 0x59>& Table() {
 
 bool IsExtendedOnly(std::uint8_t scan) { return (scan >= 0x3B && scan <= 0x44) || scan >= 0x47; }
 
+// F11 and F12 came with the enhanced keyboard; its BIOS reports them with codes of their own.
+std::uint8_t PlainExtendedCode(std::uint8_t scan) {
+  if (scan == 0x57) return 0x85;
+  if (scan == 0x58) return 0x86;
+  return scan;
+}
+
 }  // namespace
 
 std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers) {
@@ -88,7 +95,7 @@ std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers) {
   const KeyForms& forms = Table()[scan];
   if (IsExtendedOnly(scan)) {
     std::uint8_t code = modifiers.alt ? forms.altScan : modifiers.ctrl ? forms.controlScan
-                                                        : modifiers.shift ? forms.shiftScan : scan;
+                                                        : modifiers.shift ? forms.shiftScan : PlainExtendedCode(scan);
     if (code == 0) return std::nullopt;
     return KeyStroke{code, 0};
   }

@@ -27,6 +27,7 @@ class Vga {
   void SetMode(VideoMode newMode, Nanoseconds now);
 
   std::uint8_t& Memory(std::uint32_t offset) { return memory[offset & 0x1FFFF]; }
+  std::uint8_t Memory(std::uint32_t offset) const { return memory[offset & 0x1FFFF]; }
   std::uint8_t* MemoryAt(std::uint32_t offset) { return &memory[offset]; }
   const std::array<std::uint8_t, 768>& Dac() const { return dac; }
 

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "crt/Console.h"
+#include "crt/Runtime.h"
+#include "host/Headless.h"
+#include "support/TestMachine.h"
+#include "toolkit/VgaHelpers.h"
+
+using testing_support::TempFolder;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+host::HostOptions Parse(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "--headless");
+  host::ParsedOptions parsed = host::ParseOptions(arguments);
+  EXPECT_EQ(parsed.error, "");
+  return parsed.options;
+}
+
+// A little program that types, changes colour, waits for a key and flashes the screen.
+void SampleProgram() {
+  crt::StartRuntime();
+  crt::StartConsole();
+  toolkit::InitToolkit();
+  crt::Write("seed ");
+  crt::Write(static_cast<long>(crt::Random(100000)));
+  crt::WriteLn();
+  while (!crt::KeyPressed()) toolkit::WaitMs(10);
+  crt::Write("key ");
+  crt::Write(static_cast<long>(crt::ReadKey()));
+  pc::Registers registers;
+  registers.ax = 0x0013;
+  pc::Intr(0x10, registers);
+  for (std::uint16_t i = 0; i < 64000; i += 7) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i));
+  toolkit::WaitRetrace();
+  toolkit::WaitMs(500);
+  pc::Terminate(3);
+}
+
+}  // namespace
+
+TEST(Headless, TwoRunsWithTheSameOptionsWriteTheSameFiles) {
+  TempFolder folder;
+  auto run = [&folder](const std::string& tag) {
+    std::filesystem::path base = folder.Path() / tag;
+    host::HostOptions options = Parse({"--time-of-day", "21:30:00.00", "--at", "0.5:key=y", "--at",
+                                       "0.4:text=" + (base.string() + ".txt"), "--at",
+                                       "0.6:shot=" + (base.string() + ".png"), "--at",
+                                       "end:state=" + (base.string() + ".json")});
+    return host::RunHeadless(options, SampleProgram, {});
+  };
+  EXPECT_EQ(run("a"), 3);
+  EXPECT_EQ(run("b"), 3);
+  for (const char* extension : {".txt", ".png", ".json"}) {
+    std::string first = ReadFile(folder.Path() / (std::string("a") + extension));
+    EXPECT_FALSE(first.empty()) << extension;
+    EXPECT_EQ(first, ReadFile(folder.Path() / (std::string("b") + extension))) << extension;
+  }
+  std::string text = ReadFile(folder.Path() / "a.txt");
+  EXPECT_EQ(text.rfind("C:\\>NIGHTFRY", 0), 0u);
+  EXPECT_NE(text.find("\nseed "), std::string::npos);
+  EXPECT_NE(ReadFile(folder.Path() / "a.json").find("\"graphics320x200\""), std::string::npos);
+}
+
+TEST(Headless, TheTimeLimitEndsTheRunWithCode124) {
+  host::HostOptions options = Parse({"--until", "2.5"});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host::RunHeadless(options, SampleProgram, {}), 124);
+  std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_NE(error.find("2.500"), std::string::npos) << error;
+}
+
+TEST(Headless, ModeChangeActionsSeeTheScreenJustBeforeTheChange) {
+  TempFolder folder;
+  host::HostOptions options =
+      Parse({"--cursor", "1,25", "--at", "0.1:key=enter", "--at", "mode:text=" + (folder.Path() / "m{n}.txt").string()});
+  EXPECT_EQ(host::RunHeadless(options, SampleProgram, {}), 3);
+  std::string text = ReadFile(folder.Path() / "m1.txt");
+  // "seed" was written on row 25 and the line break scrolled it up to row 24.
+  std::istringstream lines(text);
+  std::string line;
+  for (int row = 1; row <= 24; ++row) std::getline(lines, line);
+  EXPECT_EQ(line.rfind("seed ", 0), 0u) << text;
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("key 13", 0), 0u) << text;
+}
+
+TEST(Options, ErrorsNameTheBadOption) {
+  struct Case { std::vector<std::string> arguments; std::string named; };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--until"}, "--until"},
+      {{"--until", "soon"}, "--until"},
+      {{"--cursor", "0,5"}, "--cursor"},
+      {{"--cursor", "81,1"}, "--cursor"},
+      {{"--time-of-day", "25:00:00.00"}, "--time-of-day"},
+      {{"--at", "3:key=nosuchkey"}, "--at 3:key=nosuchkey"},
+      {{"--at", "x:shot=a.png"}, "--at x:shot=a.png"},
+      {{"--at", "1:mouse=3"}, "--at 1:mouse=3"},
+      {{"--at", "1:shot="}, "--at 1:shot="},
+      {{"--headless", "--scale", "2"}, "--scale"},
+      {{"--audio", "a.wav"}, "--audio"},
+  };
+  for (const Case& c : cases) {
+    host::ParsedOptions parsed = host::ParseOptions(c.arguments);
+    EXPECT_EQ(parsed.error.rfind("nightferry: bad option " + c.named + ":", 0), 0u) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+  }
+  host::ParsedOptions good = host::ParseOptions({"--headless", "--at", "1.25:key=ctrl-break", "--at", "end:state=s.json"});
+  EXPECT_EQ(good.error, "");
+  ASSERT_EQ(good.options.actions.size(), 2u);
+  EXPECT_EQ(good.options.actions[0].time, 1'250'000'000);
+  EXPECT_EQ(good.options.actions[0].key.Word(), 0);
+}
