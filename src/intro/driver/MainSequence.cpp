@@ -3,6 +3,7 @@
 #include "crt/Console.h"
 #include "crt/Runtime.h"
 #include "pc/Services.h"
+#include "toolkit/Typewriter.h"
 #include "toolkit/VgaHelpers.h"
 
 namespace driver {
@@ -17,13 +18,20 @@ void StartUp() {
   toolkit::InitToolkit();
 }
 
+// A banner line: from column 1 of the cursor's row, spinner in random colours, light grey.
+void TypeBanner(std::string_view text, std::int16_t delayMs) {
+  toolkit::TypeText(text, 1, static_cast<std::uint8_t>(crt::WhereY()), true, false, true, 7, delayMs);
+}
+
 }  // namespace
 
 void RunIntro() {
   StartUp();
   crt::WriteLn();
   toolkit::SetCursorShape(0x20, 0);
+  TypeBanner("L0ADiNG! W8 or ... Die?...", 150);
   crt::WriteLn();
+  TypeBanner("CoMMeNT: TRY 2 MoVe uR MouSe WHeN THe iNTRo WoRKS!", 100);
   crt::GotoXY(15, 13);
   pc::Terminate(0);
 }

@@ -1,0 +1,71 @@
+// How the clock costs the host: an emulated run that only waits should race ahead of wall
+// time; a real-clock run that sits in a wait should cost next to no CPU.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+#include "pc/Machine.h"
+#include "pc/Services.h"
+#include "toolkit/VgaHelpers.h"
+
+namespace {
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Ten minutes of a program polling the keyboard every 10 ms, as a waiting loop does.
+void EmulatedWaiting(benchmark::State& state) {
+  double emulatedSeconds = 0;
+  for (auto _ : state) {
+    pc::Machine machine(pc::MachineOptions{});
+    pc::UseMachine(&machine);
+    for (int i = 0; i < 60'000; ++i) toolkit::WaitMs(10);
+    emulatedSeconds += static_cast<double>(machine.Now()) / 1e9;
+    pc::UseMachine(nullptr);
+  }
+  state.counters["emulated_s_per_wall_s"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(EmulatedWaiting)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One second on the real clock inside a single WaitMs, with the refreshes running.
+void RealClockWaitMs(benchmark::State& state) {
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    pc::MachineOptions options;
+    options.clock = pc::ClockKind::Real;
+    pc::Machine machine(options);
+    pc::UseMachine(&machine);
+    double cpuBefore = ProcessCpuSeconds();
+    pc::Nanoseconds start = machine.Now();
+    toolkit::WaitMs(1000);
+    cpu += ProcessCpuSeconds() - cpuBefore;
+    wall += static_cast<double>(machine.Now() - start) / 1e9;
+    pc::UseMachine(nullptr);
+  }
+  state.counters["cpu_s_per_emulated_s"] = cpu / wall;
+}
+BENCHMARK(RealClockWaitMs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One second on the real clock of a program pacing itself by the vertical retrace.
+void RealClockWaitRetrace(benchmark::State& state) {
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    pc::MachineOptions options;
+    options.clock = pc::ClockKind::Real;
+    pc::Machine machine(options);
+    pc::UseMachine(&machine);
+    double cpuBefore = ProcessCpuSeconds();
+    pc::Nanoseconds start = machine.Now();
+    for (int frame = 0; frame < 70; ++frame) toolkit::WaitRetrace();
+    cpu += ProcessCpuSeconds() - cpuBefore;
+    wall += static_cast<double>(machine.Now() - start) / 1e9;
+    pc::UseMachine(nullptr);
+  }
+  state.counters["cpu_s_per_emulated_s"] = cpu / wall;
+}
+BENCHMARK(RealClockWaitRetrace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
