@@ -56,12 +56,13 @@ class Player {
   void PlayCell(ChipBus& chip, int channel, Cell cell, RowEnd& rowEnd);
   void RunEffect(ChipBus& chip, int channel, std::uint8_t effect, bool newNote, RowEnd& rowEnd);
   void PlayNote(ChipBus& chip, int channel, int key);
-  void TriggerDrum(ChipBus& chip, int channel);
+  void UpdateDrums(ChipBus& chip, int channel);
   void ChangeInstrument(ChipBus& chip, int channel, std::uint8_t number);
   void Slide(ChipBus& chip, int channel, int amount, bool newNote);
   void WriteFrequency(ChipBus& chip, int channel);
   void WriteLevels(ChipBus& chip, int channel);
-  void WriteLoudLevels(ChipBus& chip, int channel);
+  void WriteCarrierLevel(ChipBus& chip, int channel);
+  void WriteModulatorLevel(ChipBus& chip, int channel);
   bool ModulatorIsHeard(int channel) const;
   std::uint8_t Faded(std::uint8_t level) const;
   void MoveOn(const RowEnd& rowEnd);

@@ -1,0 +1,105 @@
+#include "TimerPlayer.h"
+
+#include <atomic>
+
+#include "Player.h"
+#include "pc/Services.h"
+
+namespace hsc {
+
+namespace {
+
+constexpr std::uint8_t TimerHookVector = 0x1C;
+constexpr std::uint16_t IndexPort = 0x388;
+constexpr std::uint16_t DataPort = 0x389;
+
+// The chip as the player reaches it on the machine.
+class PortBus final : public ChipBus {
+ public:
+  explicit PortBus(pc::Machine& machine) : machine(machine) {}
+  void Write(std::uint8_t reg, std::uint8_t value) override {
+    machine.OutPort(IndexPort, reg);
+    machine.OutPort(DataPort, value);
+  }
+  void Reset() override {
+    machine.SyncAudio();
+    machine.Chip().Reset();
+  }
+
+ private:
+  pc::Machine& machine;
+};
+
+// Written by the program's thread only while the routine is not installed (before SetIntVec
+// in Start, after WaitForTimerTick in Stop); the tick reads it between those points.
+struct PlayerObject {
+  Player player;
+  const pc::InterruptRoutine* savedVector = nullptr;
+  bool polled = false;
+  bool chain = false;
+  std::atomic<std::int64_t> pendingSteps{0};
+  std::atomic<bool> playing{false};
+};
+
+PlayerObject Object;
+
+void TimerTick(pc::Machine& machine) {
+  if (Object.polled) {
+    Object.pendingSteps.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    PortBus chip(machine);
+    Object.player.Tick(chip);
+  }
+  if (Object.chain && Object.savedVector != nullptr) Object.savedVector->entry(machine);
+}
+
+const pc::InterruptRoutine TickRoutine{"hsc player", TimerTick};
+
+}  // namespace
+
+void Start(std::span<const std::uint8_t> module, bool polled, bool chain) {
+  Stop();
+  PortBus chip(pc::CurrentMachine());
+  Object.player.Start(module, chip);
+  Object.polled = polled;
+  Object.chain = chain;
+  Object.pendingSteps.store(0, std::memory_order_relaxed);
+  Object.playing.store(true, std::memory_order_relaxed);
+  Object.savedVector = pc::GetIntVec(TimerHookVector);
+  pc::SetIntVec(TimerHookVector, &TickRoutine);
+}
+
+void Poll() {
+  if (!Object.playing.load(std::memory_order_relaxed) || !Object.polled) return;
+  PortBus chip(pc::CurrentMachine());
+  for (std::int64_t steps = Object.pendingSteps.exchange(0, std::memory_order_relaxed); steps > 0; --steps) {
+    Object.player.Tick(chip);
+  }
+}
+
+void Stop() {
+  if (!Object.playing.load(std::memory_order_relaxed)) return;
+  pc::Machine& machine = pc::CurrentMachine();
+  pc::SetIntVec(TimerHookVector, Object.savedVector);
+  machine.WaitForTimerTick();
+  PortBus chip(machine);
+  chip.Reset();
+  Object.playing.store(false, std::memory_order_relaxed);
+}
+
+void FadeOut() { Object.player.RequestFade(); }
+
+bool IsPlaying() { return Object.playing.load(std::memory_order_relaxed); }
+
+void DescribePlayer(pc::StateReport& report) {
+  PlayerView view = Object.player.View();
+  report.BeginObject("hscPlayer");
+  report.Field("state", IsPlaying() ? "playing" : "idle");
+  report.Field("fadeStep", view.fadeStep);
+  report.Field("position", view.position);
+  report.Field("row", view.row);
+  report.Field("speed", view.speed);
+  report.EndObject();
+}
+
+}  // namespace hsc
