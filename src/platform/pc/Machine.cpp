@@ -1,7 +1,6 @@
 #include "Machine.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "BiosServices.h"

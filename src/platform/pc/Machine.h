@@ -162,7 +162,6 @@ class Machine {
 
   std::mutex tickMutex;
   std::atomic<std::int64_t> ticks{0};
-  bool renderingAudio = false;
   std::vector<std::int16_t> audioScratch;
 };
 
