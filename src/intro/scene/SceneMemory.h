@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+// Everything the 320 x 200 scene reads and writes besides the screen: the picture, the
+// composition buffer, the lens scratch block, the dot tables and the scalar state. All of it
+// is global and lives for the whole run; only the picture starts non-zero.
+namespace scene {
+
+// The picture in its RIX3 layout: a 10-byte header, the 768-byte palette, then the pixels.
+constexpr std::size_t PictureSize = 64'778;
+constexpr std::size_t PictureHeaderSize = 10;
+constexpr std::size_t PicturePaletteOffset = PictureHeaderSize;
+constexpr std::size_t PicturePaletteSize = 768;
+constexpr std::size_t PicturePixelsOffset = PicturePaletteOffset + PicturePaletteSize;
+constexpr int PictureWidth = 320;
+constexpr int PictureHeight = 200;
+
+// The screen's composed area is columns 0..299; the buffer has one column more that is never shown.
+constexpr int ComposedWidth = 300;
+constexpr int WorkWidth = 301;
+constexpr int WorkHeight = 200;
+
+constexpr int LensSize = 25;
+constexpr int DotCount = 50;
+
+// The program's writable copy of the embedded picture; the set-up changes it in place.
+extern std::array<std::uint8_t, PictureSize> ScenePicture;
+// The picture's pixels, row-major, 320 per row: pixel (x, y) at y * 320 + x.
+extern const std::span<std::uint8_t, PictureWidth * PictureHeight> PicturePixels;
+
+// Buffer pixel (x, y) at y * 301 + x.
+extern std::array<std::uint8_t, WorkWidth * WorkHeight> WorkBuffer;
+inline std::uint8_t& WorkPixel(int x, int y) { return WorkBuffer[static_cast<std::size_t>(y * WorkWidth + x)]; }
+
+// [i - 1][j - 1] holds lens column offset i, row offset j (both 1..25).
+extern std::array<std::array<std::uint8_t, LensSize>, LensSize> LensScratch;
+
+struct DotPosition {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+};
+struct DotDirection {
+  std::uint8_t xRising = 0;  // 1: x grows each frame, 0: it shrinks
+  std::uint8_t yRising = 0;
+};
+// Entry n - 1 belongs to dot n (1..50), which is drawn in palette index n.
+extern std::array<DotPosition, DotCount> DotPositions;
+extern std::array<DotDirection, DotCount> DotDirections;
+
+extern std::uint16_t SceneTick;
+extern std::uint8_t WaveOffset;
+extern std::uint8_t WaveRising;
+extern std::int16_t LensX;
+extern std::int16_t LensY;
+extern std::uint8_t LensXRising;
+extern std::uint8_t LensYRising;
+extern std::uint16_t BlueLevel;
+// The blue direction belongs to one run of RunScene; it lives here only so that state dumps
+// can show the running scene's value.
+extern std::uint8_t BlueRising;
+extern std::uint16_t LastMouseX;
+extern std::uint16_t LastMouseY;
+extern std::uint8_t MouseIdle;
+// Frames presented since the last entry of RunScene, for state dumps.
+extern std::uint32_t FramesPresented;
+
+// Program start for the scene: every global zero and the picture fresh from the asset.
+void ClearSceneGlobals();
+
+}  // namespace scene

@@ -1,0 +1,75 @@
+#include "SideText.h"
+
+#include <array>
+
+#include "SceneMemory.h"
+#include "bgi/Graph.h"
+#include "pc/Services.h"
+
+namespace scene {
+
+namespace {
+
+constexpr std::uint16_t VideoSegment = 0xA000;
+constexpr int ClearedColumn = 296;
+constexpr int GlyphColumn = 297;
+constexpr int GlyphPitch = 14;
+constexpr int SideColumn = 300;
+constexpr int ReadColumns = 19;  // 300..318; column 319 is shown but never read
+constexpr int BandTopRow = 30;
+constexpr std::uint8_t TextColour = 7;
+
+}  // namespace
+
+// The last character is drawn topmost, so the column reads upwards in order. Each glyph is
+// drawn twice, the second one pixel higher, to thicken its strokes.
+void DrawSideText(std::string_view line) {
+  static const std::array<std::uint8_t, PictureWidth - ClearedColumn> Blank{};
+  for (int y = 0; y < PictureHeight; ++y) {
+    pc::MoveToMemory(VideoSegment, static_cast<std::uint16_t>(y * PictureWidth + ClearedColumn), Blank);
+  }
+  bgi::SetTextStyle(bgi::TriplexFont, bgi::VerticalDirection, 1);
+  const int count = static_cast<int>(line.size());
+  for (int k = 1; k <= count; ++k) {
+    bgi::SetColor(TextColour);
+    std::string_view glyph = line.substr(static_cast<std::size_t>(count - k), 1);
+    bgi::OutTextXY(GlyphColumn, GlyphPitch * k, glyph);
+    bgi::OutTextXY(GlyphColumn, GlyphPitch * k - 1, glyph);
+  }
+}
+
+void RunSideTextSchedule() {
+  if (SceneTick == SideTextCycleEnd) {
+    SceneTick = 0;
+    return;
+  }
+  for (const SideTextLine& line : SideTextSchedule) {
+    if (SceneTick == line.tick) DrawSideText(line.text);
+  }
+}
+
+// Screen column 300 + i becomes buffer row 30 + i; screen row y lands at buffer column
+// 200 - y, shifted right by 3 * WaveOffset. Colour 0 is skipped so the picture shows through.
+void TransposeSideText() {
+  for (int y = 0; y < PictureHeight; ++y) {
+    for (int i = 0; i < ReadColumns; ++i) {
+      std::uint8_t pixel = pc::PeekByte(VideoSegment, static_cast<std::uint16_t>(y * PictureWidth + SideColumn + i));
+      if (pixel != 0) WorkPixel(200 - y + 3 * WaveOffset, BandTopRow + i) = pixel;
+    }
+  }
+}
+
+void StepWave() {
+  if (WaveRising == 1) {
+    WaveOffset = static_cast<std::uint8_t>(WaveOffset + 1);
+  } else if (WaveRising == 0) {
+    WaveOffset = static_cast<std::uint8_t>(WaveOffset - 1);
+  }
+}
+
+void BoundWave() {
+  if (WaveOffset > 20) WaveRising = 0;
+  if (WaveOffset < 2) WaveRising = 1;
+}
+
+}  // namespace scene
