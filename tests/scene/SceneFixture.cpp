@@ -1,0 +1,54 @@
+#include "scene/SceneFixture.h"
+
+#include <algorithm>
+
+#include "bgi/Graph.h"
+#include "crt/Console.h"
+#include "crt/Runtime.h"
+#include "driver/Graphics.h"
+#include "pc/Services.h"
+#include "scene/Lens.h"
+#include "scene/SceneMemory.h"
+
+namespace scene_testing {
+
+SceneTest::SceneTest() {
+  scene::ClearSceneGlobals();
+  crt::StartRuntime();
+  crt::StartConsole();
+  bgi::StartGraphKernel();
+  crt::SetRandSeed(20240601);
+  driver::StartGraphics();
+  std::span<const std::uint8_t, 768> palette(scene::ScenePicture.data() + scene::PicturePaletteOffset, 768);
+  driver::ApplyPalette(palette);
+}
+
+std::uint8_t SceneTest::Screen(int x, int y) {
+  return pc::CurrentMachine().Video().Memory(pc::Vga::GraphicsBase + static_cast<std::uint32_t>(y * 320 + x));
+}
+
+void SceneTest::SetScreen(int x, int y, std::uint8_t value) {
+  pc::CurrentMachine().Video().Memory(pc::Vga::GraphicsBase + static_cast<std::uint32_t>(y * 320 + x)) = value;
+}
+
+void SceneTest::SetPicture(int x, int y, std::uint8_t value) {
+  scene::PicturePixels[static_cast<std::size_t>(y * 320 + x)] = value;
+}
+
+std::uint8_t SceneTest::Picture(int x, int y) { return scene::PicturePixels[static_cast<std::size_t>(y * 320 + x)]; }
+
+void SceneTest::FillPicture(std::uint8_t value) { std::fill(scene::PicturePixels.begin(), scene::PicturePixels.end(), value); }
+
+void SceneTest::HoldMouseStill() {
+  scene::LastMouseX = scene::ReadMouseX();
+  scene::LastMouseY = scene::ReadMouseY();
+}
+
+void SceneTest::PressKey() {
+  pc::InputEvent event;
+  event.kind = pc::InputEvent::Kind::Key;
+  event.key = {0x39, ' '};
+  machine->PostInput(event);
+}
+
+}  // namespace scene_testing
