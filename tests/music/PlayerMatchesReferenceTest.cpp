@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EffectModules.h"
+#include "hsc/Module.h"
 #include "PlayerTraces.h"
+
+namespace assets {
+extern const std::span<const std::uint8_t> SongFile;
+}
 
 namespace music_test {
 namespace {
@@ -28,6 +35,13 @@ TEST(PlayerMatchesReference, EffectModulesWriteTheSameRegistersTickByTick) {
     std::vector<std::uint8_t> module = MakeEffectModule(seed);
     ExpectSameWrites(module, WithJumpsOneEarlier(module), 4000);
   }
+}
+
+// The intro's song, over its whole order list and into the repeat (21 positions of 64 rows at
+// three ticks a row, then some).
+TEST(PlayerMatchesReference, IntroSongWritesTheSameRegistersTickByTick) {
+  std::vector<std::uint8_t> song(assets::SongFile.begin(), assets::SongFile.end());
+  ExpectSameWrites(song, song, 21 * hsc::RowsPerPattern * 3 + 200);
 }
 
 }  // namespace
