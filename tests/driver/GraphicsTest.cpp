@@ -1,0 +1,95 @@
+// The graphics start-up: the registration numbers on the loading screen, the switch to
+// 320 x 200 x 256, and loading the DAC from a palette table.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "bgi/Graph.h"
+#include "crt/Console.h"
+#include "driver/Graphics.h"
+#include "pc/Machine.h"
+#include "pc/Services.h"
+
+namespace {
+
+std::int16_t Absent() { return -1; }
+
+class GraphicsTest : public testing::Test {
+ protected:
+  GraphicsTest() {
+    pc::UseMachine(&machine);
+    bgi::StartGraphKernel();
+    crt::StartConsole();
+    // The mode set clears the screen, so the loading screen is read just before it.
+    machine.SetModeChangeHook([this] { loadingRow = TextRow(12); });
+  }
+  ~GraphicsTest() override {
+    driver::ScenePalette.fill(0);
+    pc::UseMachine(nullptr);
+  }
+
+  std::string TextRow(int row) const {
+    std::string text;
+    for (int column = 0; column < pc::TextColumns; ++column) {
+      text += static_cast<char>(machine.Video().Memory(pc::Vga::TextBase + static_cast<std::uint32_t>((row * pc::TextColumns + column) * 2)));
+    }
+    return text;
+  }
+
+  // The loading screen's dot row as StartGraphics finds it: two dots from column 15, row 13.
+  void WriteDots() {
+    crt::GotoXY(15, 13);
+    crt::Write(std::string_view(".."));
+  }
+
+  static std::array<std::uint8_t, 768> Dac() { return pc::CurrentMachine().Video().Dac(); }
+
+  pc::Machine machine{pc::MachineOptions{}};
+  std::string loadingRow;
+};
+
+TEST_F(GraphicsTest, RegistrationsShowSixAndOneBehindTheDotsThenTheModeIsOn) {
+  WriteDots();
+  driver::StartGraphics();
+  EXPECT_EQ(loadingRow.substr(14, 5), "..61 ");
+  EXPECT_EQ(machine.Video().Mode(), pc::VideoMode::Graphics320x200);
+  // The Triplex font is there for the scene's text.
+  bgi::SetTextStyle(bgi::TriplexFont, bgi::VerticalDirection, 1);
+  EXPECT_EQ(bgi::GraphResult(), bgi::grOk);
+}
+
+// With the driver table already full, SVGA256 cannot be installed, so its image is refused;
+// autodetection then finds nothing and the text screen stays.
+TEST_F(GraphicsTest, RefusedRegistrationShowsMinusSignAndCode) {
+  for (const char* name : {"ONE", "TWO", "THREE", "FOUR"}) ASSERT_GT(bgi::InstallUserDriver(name, Absent), 0);
+  WriteDots();
+  driver::StartGraphics();
+  EXPECT_EQ(TextRow(12).substr(14, 5), "..-41");
+  EXPECT_EQ(machine.Video().Mode(), pc::VideoMode::Text80x25);
+}
+
+TEST_F(GraphicsTest, DetectSvgaModeAlwaysAnswersModeZero) {
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(driver::DetectSvgaMode(), 0);
+}
+
+TEST_F(GraphicsTest, ApplyPaletteLoadsEveryDacEntryFromItsThreeBytes) {
+  std::array<std::uint8_t, 768> table{};
+  for (std::size_t at = 0; at < table.size(); ++at) table[at] = static_cast<std::uint8_t>((at * 37 + at / 3) % 64);
+  driver::ApplyPalette(table);
+  EXPECT_EQ(Dac(), table);
+}
+
+TEST_F(GraphicsTest, ScenePaletteOfZerosTurnsEveryColourBlack) {
+  driver::StartGraphics();
+  ASSERT_NE(Dac(), (std::array<std::uint8_t, 768>{})) << "the mode set loads the default palette";
+  driver::ApplyScenePalette();
+  EXPECT_EQ(Dac(), (std::array<std::uint8_t, 768>{}));
+
+  for (std::size_t at = 0; at < driver::ScenePalette.size(); ++at) driver::ScenePalette[at] = static_cast<std::uint8_t>(63 - at % 64);
+  driver::ApplyScenePalette();
+  EXPECT_EQ(Dac(), driver::ScenePalette);
+}
+
+}  // namespace
