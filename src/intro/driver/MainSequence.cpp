@@ -1,8 +1,17 @@
 #include "MainSequence.h"
 
+#include <algorithm>
+
+#include "Graphics.h"
+#include "bgi/Graph.h"
 #include "crt/Console.h"
 #include "crt/Runtime.h"
+#include "music/Music.h"
+#include "music/Song.h"
 #include "pc/Services.h"
+#include "scene/FrameLoop.h"
+#include "scene/SceneMemory.h"
+#include "toolkit/Credits.h"
 #include "toolkit/Typewriter.h"
 #include "toolkit/VgaHelpers.h"
 
@@ -10,11 +19,16 @@ namespace driver {
 
 namespace {
 
-// Before the program's own code: the runtime clears the globals, then the console and the
-// graphics kernel set themselves up, then the toolkit.
+// Before the program's own code: the runtime clears the globals (and the program image is
+// fresh: the picture as it was embedded), then the console and the graphics kernel set
+// themselves up, then the toolkit.
 void StartUp() {
   crt::StartRuntime();
+  ScenePalette.fill(0);
+  scene::ClearSceneGlobals();
+  music::ClearMusicGlobals();
   crt::StartConsole();
+  bgi::StartGraphKernel();
   toolkit::InitToolkit();
 }
 
@@ -22,6 +36,12 @@ void StartUp() {
 void TypeBanner(std::string_view text, std::int16_t delayMs) {
   toolkit::TypeText(text, 1, static_cast<std::uint8_t>(crt::WhereY()), true, false, true, 7, delayMs);
 }
+
+void EmptyKeyboard() {
+  while (crt::KeyPressed()) crt::ReadKey();  // an extended key's second read comes round too
+}
+
+constexpr std::size_t PicturePaletteOffset = 10;
 
 }  // namespace
 
@@ -33,6 +53,20 @@ void RunIntro() {
   crt::WriteLn();
   TypeBanner("CoMMeNT: TRY 2 MoVe uR MouSe WHeN THe iNTRo WoRKS!", 100);
   crt::GotoXY(15, 13);
+  music::StageSong();
+  crt::Write("..");
+  StartGraphics();
+  ApplyScenePalette();
+  std::copy_n(scene::ScenePicture.begin() + PicturePaletteOffset, ScenePalette.size(), ScenePalette.begin());
+  EmptyKeyboard();
+  do {
+    ApplyScenePalette();
+    scene::RunScene();
+  } while (!crt::KeyPressed());
+  toolkit::ShowCredits();
+  // No key was waiting after the fade: the program ends in graphics mode. The player's tick
+  // must not outlive the program, so it is stopped on this way out too.
+  music::StopMusic();
   pc::Terminate(0);
 }
 

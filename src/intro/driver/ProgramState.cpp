@@ -1,9 +1,15 @@
 #include "ProgramState.h"
 
+#include "hsc/TimerPlayer.h"
+#include "music/Song.h"
 #include "scene/SceneState.h"
 
 namespace driver {
 
-void DescribeProgramState(pc::StateReport& report) { scene::DescribeScene(report); }
+void DescribeProgramState(pc::StateReport& report) {
+  scene::DescribeScene(report);
+  music::DescribeSong(report);
+  hsc::DescribePlayer(report);
+}
 
 }  // namespace driver

@@ -1,0 +1,88 @@
+#include "Credits.h"
+
+#include <cstdint>
+
+#include "MeltDown.h"
+#include "Typewriter.h"
+#include "VgaHelpers.h"
+#include "bgi/Graph.h"
+#include "crt/Console.h"
+#include "music/Music.h"
+#include "music/Song.h"
+#include "pc/Services.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr std::uint16_t CrtcIndexPort = 0x3D4;
+constexpr std::uint16_t CrtcDataPort = 0x3D5;
+constexpr std::uint8_t PresetRowScanRegister = 8;
+constexpr int CreditsRow = 2;
+
+void SetPresetRowScan(std::uint8_t value) {
+  pc::OutPort(CrtcIndexPort, PresetRowScanRegister);
+  pc::OutPort(CrtcDataPort, value);
+}
+
+// The handle as a field of ten cells from `column` on: the blanks at its ends wipe what the
+// step before left beside it.
+void SlideStep(int column) {
+  crt::GotoXY(column, CreditsRow);
+  crt::TextColor(15);
+  crt::Write(" VORT");
+  crt::TextColor(7);
+  crt::Write('e');
+  crt::TextColor(15);
+  crt::Write("XON ");
+  WaitMs(8);
+  // The text screen bobs with the slide: a triangle wave of 32 columns, 0 to 15 scan lines.
+  int phase = column % 32;
+  SetPresetRowScan(static_cast<std::uint8_t>(phase <= 15 ? phase : 31 - phase));
+}
+
+void RevealHandle() {
+  crt::TextColor(15);
+  WriteCharPaced('V');
+  WaitMs(1);
+  WriteCharPaced('O');
+  WriteCharPaced('R');
+  WriteCharPaced('T');
+  crt::TextColor(7);
+  WriteCharPaced('e');
+  crt::TextColor(15);
+  WaitMs(1);
+  WriteCharPaced('X');
+  WriteCharPaced('O');
+  crt::Write('N');
+  WaitMs(500);
+}
+
+}  // namespace
+
+void WriteCharPaced(char character) {
+  crt::Write(character);
+  WaitMs(300);
+}
+
+void ShowCredits() {
+  MeltDown();
+  music::FadeMusic();
+  if (!crt::KeyPressed()) return;
+  bgi::CloseGraph();
+  ClearTextScreen();
+  SetCursorShape(0x20, 0x20);
+  TypeText("CoDeD BY ", 1, CreditsRow, true, false, true, 7, 20);
+  RevealHandle();
+  for (int column = 9; column <= 67; ++column) SlideStep(column);
+  for (int column = 67; column >= 9; --column) SlideStep(column);
+  SetPresetRowScan(0);
+  crt::GotoXY(1, 10);
+  WaitMs(2990);
+  SetCursorShape(12, 13);
+  music::StopMusic();
+  music::FreeSong(music::Song);
+  pc::Terminate(0);
+}
+
+}  // namespace toolkit
