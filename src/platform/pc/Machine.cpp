@@ -224,6 +224,7 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
     CheckStop();
     lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
     if (port == 0x388 || port == 0x389) SyncAudio();
+    if (portWriteObserver) portWriteObserver(port, value);
   }
   switch (port) {
     case 0x3C8: vga.WriteDacIndex(value); break;

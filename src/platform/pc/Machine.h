@@ -106,6 +106,11 @@ class Machine {
   void RequestStop(int exitCode);
   // Called on the program's thread with every latched frame.
   void SetFrameSink(std::function<void(const Frame&)> sink) { frameSink = std::move(sink); }
+  // Called with every port write of the program (not those of interrupt routines): a logic
+  // analyser on the bus, for tests.
+  void SetPortWriteObserver(std::function<void(std::uint16_t port, std::uint8_t value)> observer) {
+    portWriteObserver = std::move(observer);
+  }
   // Called on the program's thread just before every video mode change.
   void SetModeChangeHook(std::function<void()> hook) { modeChangeHook = std::move(hook); }
   // Emulated clock only: receives every stereo sample the chip makes, in order.
@@ -152,6 +157,7 @@ class Machine {
   std::multimap<Nanoseconds, std::function<void()>> scheduled;
   std::function<void(const Frame&)> frameSink;
   std::function<void()> modeChangeHook;
+  std::function<void(std::uint16_t, std::uint8_t)> portWriteObserver;
   std::function<void(std::span<const std::int16_t>)> audioSink;
 
   mutable std::mutex inputMutex;
