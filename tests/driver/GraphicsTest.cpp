@@ -77,8 +77,18 @@ TEST_F(GraphicsTest, DetectSvgaModeAlwaysAnswersModeZero) {
 TEST_F(GraphicsTest, ApplyPaletteLoadsEveryDacEntryFromItsThreeBytes) {
   std::array<std::uint8_t, 768> table{};
   for (std::size_t at = 0; at < table.size(); ++at) table[at] = static_cast<std::uint8_t>((at * 37 + at / 3) % 64);
+  std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
+  machine.SetPortWriteObserver([&writes](std::uint16_t port, std::uint8_t value) { writes.emplace_back(port, value); });
   driver::ApplyPalette(table);
   EXPECT_EQ(Dac(), table);
+  // Four port writes an entry, in ascending order: the index, then red, green and blue.
+  ASSERT_EQ(writes.size(), 1024u);
+  for (std::size_t entry = 0; entry < 256; ++entry) {
+    EXPECT_EQ(writes[entry * 4], std::make_pair(std::uint16_t{0x3C8}, static_cast<std::uint8_t>(entry)));
+    for (std::size_t component = 0; component < 3; ++component) {
+      EXPECT_EQ(writes[entry * 4 + 1 + component], std::make_pair(std::uint16_t{0x3C9}, table[entry * 3 + component]));
+    }
+  }
 }
 
 TEST_F(GraphicsTest, ScenePaletteOfZerosTurnsEveryColourBlack) {
