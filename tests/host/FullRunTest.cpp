@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "driver/MainSequence.h"
+#include "driver/ProgramState.h"
+#include "host/Headless.h"
+#include "support/TestMachine.h"
+
+using testing_support::TempFolder;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+int RunIntro(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "--headless");
+  host::ParsedOptions parsed = host::ParseOptions(arguments);
+  EXPECT_EQ(parsed.error, "");
+  return host::RunHeadless(parsed.options, [] { driver::RunIntro(); }, driver::DescribeProgramState);
+}
+
+// Root mean square of the 16-bit stereo samples from `from` to `to` seconds of a 49,716 Hz WAV.
+double Loudness(const std::string& wav, double from, double to) {
+  const std::size_t header = 44;
+  auto first = static_cast<std::size_t>(from * 49716) * 4 + header;
+  auto last = std::min(static_cast<std::size_t>(to * 49716) * 4 + header, wav.size());
+  double sum = 0;
+  std::size_t count = 0;
+  for (std::size_t at = first; at + 1 < last; at += 2) {
+    auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(wav[at]) | static_cast<std::uint8_t>(wav[at + 1]) << 8);
+    sum += static_cast<double>(sample) * sample;
+    ++count;
+  }
+  return count == 0 ? 0 : std::sqrt(sum / static_cast<double>(count));
+}
+
+}  // namespace
+
+TEST(FullRun, FromTheBannerToTheCreditsWithTheMusicFadingOut) {
+  TempFolder folder;
+  auto file = [&folder](const std::string& name) { return (folder.Path() / name).string(); };
+  int exitCode = RunIntro({"--time-of-day", "23:45:10.00", "--at", "30:key=space", "--at", "mode:text=" + file("mode{n}.txt"),
+                           "--at", "30.9:shot=" + file("melt.png"), "--at", "end:text=" + file("end.txt"), "--at",
+                           "end:state=" + file("end.json"), "--audio", file("run.wav"), "--until", "60"});
+  EXPECT_EQ(exitCode, 0);
+
+  // The loading screen as the graphics start: the banner below the prompt, the dots from
+  // column 15 of row 13, the registration numbers right behind them.
+  std::vector<std::string> loading = Lines(ReadFile(file("mode1.txt")));
+  ASSERT_EQ(loading.size(), 25u);
+  EXPECT_EQ(loading[0].rfind("C:\\>NIGHTFRY", 0), 0u);
+  EXPECT_EQ(loading[2].rfind("L0ADiNG! W8 or ... Die?...", 0), 0u);
+  EXPECT_EQ(loading[3].rfind("CoMMeNT: TRY 2 MoVe uR MouSe WHeN THe iNTRo WoRKS!", 0), 0u);
+  std::string dots = loading[12];
+  EXPECT_EQ(dots.substr(0, 14), std::string(14, ' '));
+  std::size_t numbers = dots.find("61");
+  ASSERT_NE(numbers, std::string::npos) << dots;
+  EXPECT_GE(numbers - 14, 6u) << "four fixed dots and two more at least";
+  EXPECT_EQ(dots.substr(14, numbers - 14), std::string(numbers - 14, '.'));
+
+  // The credits, typed on row 2, and the key that ended the scene still waiting.
+  std::vector<std::string> credits = Lines(ReadFile(file("end.txt")));
+  EXPECT_EQ(credits[1].rfind("CoDeD BY VORTeXON ", 0), 0u) << credits[1];
+  std::string state = ReadFile(file("end.json"));
+  EXPECT_NE(state.find("\"keys\": [14624]"), std::string::npos);
+  EXPECT_NE(state.find("\"vector1C\": \"bios\""), std::string::npos);
+  EXPECT_NE(state.find("\"mode\": \"text80x25\""), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "TeMP.FLi"));
+
+  // Music through the scene; after the key (the melt takes 1.6 s) it fades over about 3.5 s
+  // to the chip's quietest level, some 40 dB down, until the stop.
+  std::string wav = ReadFile(file("run.wav"));
+  double playing = Loudness(wav, 20, 29);
+  EXPECT_GT(playing, 500);
+  EXPECT_LT(Loudness(wav, 36, 37), playing / 50);
+  EXPECT_TRUE(std::filesystem::exists(file("melt.png")));
+}
+
+TEST(FullRun, FromTheLastRowTheBannerScrollsOntoRows24And25) {
+  TempFolder folder;
+  std::string text = (folder.Path() / "loading.txt").string();
+  EXPECT_EQ(RunIntro({"--cursor", "1,25", "--at", "mode:text=" + text, "--until", "12"}), 124);
+  std::vector<std::string> loading = Lines(ReadFile(text));
+  ASSERT_EQ(loading.size(), 25u);
+  EXPECT_EQ(loading[23].rfind("L0ADiNG! W8 or ... Die?...", 0), 0u);
+  EXPECT_EQ(loading[24].rfind("CoMMeNT: TRY 2", 0), 0u);
+  EXPECT_EQ(loading[12].substr(14, 4), "....");
+}
