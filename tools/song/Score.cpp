@@ -100,6 +100,7 @@ class Compiler {
   std::array<bool, InstrumentCount> instrumentDefined{};
   Instrument* currentInstrument = nullptr;
   std::map<int, Pattern> patterns;
+  std::map<int, int> patternLines;
   Pattern* currentPattern = nullptr;
   int lastRow = -1;
   std::vector<std::uint8_t> order;
@@ -225,6 +226,7 @@ void Compiler::StartPattern(const std::vector<std::string_view>& words) {
   int number = Ranged(words[1], "a pattern number", 0, MaxPatterns - 1);
   if (patterns.contains(number)) Fail("pattern " + std::to_string(number) + " is defined twice");
   currentPattern = &patterns[number];
+  patternLines[number] = lineNumber;
   lastRow = -1;
 }
 
@@ -299,7 +301,8 @@ std::vector<std::uint8_t> Compiler::Assemble() const {
   int patternCount = patterns.empty() ? 0 : patterns.rbegin()->first + 1;
   for (int pattern = 0; pattern < patternCount; ++pattern) {
     if (!patterns.contains(pattern)) {
-      throw ScoreError(lineNumber, "pattern " + std::to_string(pattern) + " is missing; patterns are numbered from 0");
+      throw ScoreError(patternLines.upper_bound(pattern)->second,
+                       "pattern " + std::to_string(pattern) + " is missing; patterns are numbered from 0");
     }
   }
   for (std::uint8_t entry : order) {
