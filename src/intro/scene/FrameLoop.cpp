@@ -13,8 +13,6 @@ namespace scene {
 
 namespace {
 
-constexpr std::uint16_t VideoSegment = 0xA000;
-constexpr std::uint8_t CycledColour = 7;
 constexpr int RefilledWidth = 289;  // columns 289..300 are never refilled and stay 0
 
 // Red follows the lens row, green its column, blue the blue level; remainders keep them in
@@ -56,7 +54,7 @@ void PresentFrame() {
   BoundWave();
   for (int y = 0; y < WorkHeight; ++y) {
     std::span<const std::uint8_t> row(&WorkPixel(0, y), ComposedWidth);
-    pc::MoveToMemory(VideoSegment, static_cast<std::uint16_t>(y * PictureWidth), row);
+    pc::MoveToMemory(ScreenSegment, ScreenOffset(0, y), row);
   }
   ++FramesPresented;
   toolkit::WaitRetrace();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/Services.h"
+
 namespace assets {
 extern const std::span<const std::uint8_t> ScenePictureFile;
 }
@@ -37,6 +39,12 @@ std::uint16_t LastMouseX = 0;
 std::uint16_t LastMouseY = 0;
 std::uint8_t MouseIdle = 0;
 std::uint32_t FramesPresented = 0;
+
+void ClearScreenColumns(int first) {
+  static const std::array<std::uint8_t, PictureWidth> Blank{};
+  const std::span<const std::uint8_t> row(Blank.data(), static_cast<std::size_t>(PictureWidth - first));
+  for (int y = 0; y < PictureHeight; ++y) pc::MoveToMemory(ScreenSegment, ScreenOffset(first, y), row);
+}
 
 void ClearSceneGlobals() {
   ScenePicture = FreshPicture();

@@ -22,6 +22,18 @@ constexpr int PictureHeight = 200;
 constexpr int ComposedWidth = 300;
 constexpr int WorkWidth = 301;
 constexpr int WorkHeight = 200;
+// The side-text column, screen columns 300..319, kept from frame to frame.
+constexpr int SideColumn = ComposedWidth;
+
+// The screen: 320 x 200, one byte per pixel at A000:y*320+x, reached through the machine's
+// services so that the slow bus is charged.
+constexpr std::uint16_t ScreenSegment = 0xA000;
+inline std::uint16_t ScreenOffset(int x, int y) { return static_cast<std::uint16_t>(y * PictureWidth + x); }
+// Screen columns `first`..319 of every row to colour 0, one block move per row.
+void ClearScreenColumns(int first);
+
+// The colour the frame loop redefines every frame and the side text is drawn in.
+constexpr std::uint8_t CycledColour = 7;
 
 constexpr int LensSize = 25;
 constexpr int DotCount = 50;

@@ -1,7 +1,6 @@
 #include "SceneSetup.h"
 
 #include <algorithm>
-#include <array>
 
 #include "SceneMemory.h"
 #include "crt/Runtime.h"
@@ -12,14 +11,9 @@ namespace scene {
 
 namespace {
 
-constexpr std::uint16_t VideoSegment = 0xA000;
 constexpr int ScrolledRows = 13;
-constexpr std::uint8_t CycledColour = 7;
 constexpr int FirstClearedRow = 184;
-constexpr int SideColumn = 300;
 constexpr int WipeSteps = 149;
-
-std::uint16_t ScreenOffset(int x, int y) { return static_cast<std::uint16_t>(y * PictureWidth + x); }
 
 // One forward move: the source lies 13 rows after the destination, so a first-to-last copy is
 // what the overlap needs. Rows 187..199 keep their old content.
@@ -48,11 +42,6 @@ void PlaceDots() {
   }
 }
 
-void ClearSideColumn() {
-  static const std::array<std::uint8_t, PictureWidth - SideColumn> Blank{};
-  for (int y = 0; y < PictureHeight; ++y) pc::MoveToMemory(VideoSegment, ScreenOffset(SideColumn, y), Blank);
-}
-
 void ClearPictureBottom() {
   for (int y = FirstClearedRow; y < PictureHeight; ++y) {
     std::fill_n(PicturePixels.begin() + y * PictureWidth, ComposedWidth, 0);
@@ -73,7 +62,7 @@ void SetUpScene() {
   LensY = 34;
   BlueRising = 1;
   BlueLevel = 1;
-  ClearSideColumn();
+  ClearScreenColumns(SideColumn);  // the side column starts empty
   ClearPictureBottom();
 }
 
@@ -85,8 +74,8 @@ void WipeInPicture() {
       std::size_t width = static_cast<std::size_t>(w);
       auto left = PicturePixels.subspan(static_cast<std::size_t>(y * PictureWidth - 150 - w), width);
       auto right = PicturePixels.subspan(static_cast<std::size_t>(y * PictureWidth + 150), width);
-      pc::MoveToMemory(VideoSegment, ScreenOffset(0, y), left);
-      pc::MoveToMemory(VideoSegment, ScreenOffset(ComposedWidth - w, y), right);
+      pc::MoveToMemory(ScreenSegment, ScreenOffset(0, y), left);
+      pc::MoveToMemory(ScreenSegment, ScreenOffset(ComposedWidth - w, y), right);
     }
     toolkit::WaitRetrace();
   }

@@ -1,7 +1,5 @@
 #include "SideText.h"
 
-#include <array>
-
 #include "SceneMemory.h"
 #include "bgi/Graph.h"
 #include "pc/Services.h"
@@ -10,28 +8,22 @@ namespace scene {
 
 namespace {
 
-constexpr std::uint16_t VideoSegment = 0xA000;
 constexpr int ClearedColumn = 296;
 constexpr int GlyphColumn = 297;
 constexpr int GlyphPitch = 14;
-constexpr int SideColumn = 300;
 constexpr int ReadColumns = 19;  // 300..318; column 319 is shown but never read
 constexpr int BandTopRow = 30;
-constexpr std::uint8_t TextColour = 7;
 
 }  // namespace
 
 // The last character is drawn topmost, so the column reads upwards in order. Each glyph is
 // drawn twice, the second one pixel higher, to thicken its strokes.
 void DrawSideText(std::string_view line) {
-  static const std::array<std::uint8_t, PictureWidth - ClearedColumn> Blank{};
-  for (int y = 0; y < PictureHeight; ++y) {
-    pc::MoveToMemory(VideoSegment, static_cast<std::uint16_t>(y * PictureWidth + ClearedColumn), Blank);
-  }
+  ClearScreenColumns(ClearedColumn);
   bgi::SetTextStyle(bgi::TriplexFont, bgi::VerticalDirection, 1);
   const int count = static_cast<int>(line.size());
   for (int k = 1; k <= count; ++k) {
-    bgi::SetColor(TextColour);
+    bgi::SetColor(CycledColour);
     std::string_view glyph = line.substr(static_cast<std::size_t>(count - k), 1);
     bgi::OutTextXY(GlyphColumn, GlyphPitch * k, glyph);
     bgi::OutTextXY(GlyphColumn, GlyphPitch * k - 1, glyph);
@@ -53,7 +45,7 @@ void RunSideTextSchedule() {
 void TransposeSideText() {
   for (int y = 0; y < PictureHeight; ++y) {
     for (int i = 0; i < ReadColumns; ++i) {
-      std::uint8_t pixel = pc::PeekByte(VideoSegment, static_cast<std::uint16_t>(y * PictureWidth + SideColumn + i));
+      std::uint8_t pixel = pc::PeekByte(ScreenSegment, ScreenOffset(SideColumn + i, y));
       if (pixel != 0) WorkPixel(200 - y + 3 * WaveOffset, BandTopRow + i) = pixel;
     }
   }
