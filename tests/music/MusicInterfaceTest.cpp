@@ -8,6 +8,7 @@
 #include "hsc/TimerPlayer.h"
 #include "music/Music.h"
 #include "music/Song.h"
+#include "pc/StateReport.h"
 #include "pc/Time.h"
 #include "support/TestMachine.h"
 
@@ -163,6 +164,24 @@ TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {
   for (const pc::OplWrite& write : machine->Chip().TakeLog()) all.push_back(write);
   EXPECT_GT(all.size(), beforePoll.size());
   EXPECT_TRUE(SameWrites(all, ticked)) << "the polled steps write what the ticks would have written";
+}
+
+TEST_F(MusicInterfaceTest, StateDumpShowsPlayerAndSong) {
+  music::ClearMusicGlobals();
+  music::StartMusic(music::SongBlob, 0, 1);
+  machine->WaitFor(pc::NanosecondsPerSecond);
+  music::FadeMusic();
+  machine->WaitFor(pc::NanosecondsPerSecond / 2);
+  pc::StateReport report;
+  hsc::DescribePlayer(report);
+  music::DescribeSong(report);
+  std::string json = report.Finish();
+  music::StopMusic();
+  // 1.5 s is 27 ticks: 9 rows at speed 3 and a fade 9 steps in.
+  for (const char* field : {"\"state\": \"playing\"", "\"fadeStep\": 9", "\"position\": 0", "\"row\": 9",
+                            "\"speed\": 3", "\"size\": 0", "\"fileName\": \"\"", "\"loaded\": false", "\"data\": false"}) {
+    EXPECT_NE(json.find(field), std::string::npos) << field << " in\n" << json;
+  }
 }
 
 }  // namespace
