@@ -41,8 +41,6 @@ void EmptyKeyboard() {
   while (crt::KeyPressed()) crt::ReadKey();  // an extended key's second read comes round too
 }
 
-constexpr std::size_t PicturePaletteOffset = 10;
-
 }  // namespace
 
 void RunIntro() {
@@ -57,7 +55,7 @@ void RunIntro() {
   crt::Write("..");
   StartGraphics();
   ApplyScenePalette();
-  std::copy_n(scene::ScenePicture.begin() + PicturePaletteOffset, ScenePalette.size(), ScenePalette.begin());
+  std::copy_n(scene::ScenePicture.begin() + scene::PicturePaletteOffset, ScenePalette.size(), ScenePalette.begin());
   EmptyKeyboard();
   do {
     ApplyScenePalette();
