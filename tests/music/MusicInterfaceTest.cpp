@@ -34,7 +34,7 @@ class MusicInterfaceTest : public ::testing::Test {
     auto first = static_cast<std::size_t>(from * pc::OplSampleRate) * 2;
     auto last = std::min(sound.size(), static_cast<std::size_t>(to * pc::OplSampleRate) * 2);
     double sum = 0;
-    for (std::size_t at = first; at < last; at += 2) sum += double{sound[at]} * sound[at];
+    for (std::size_t at = first; at < last; at += 2) sum += static_cast<double>(sound[at]) * sound[at];
     return std::sqrt(sum / static_cast<double>((last - first) / 2));
   }
 

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "PlayerTraces.h"
+#include "support/TestMachine.h"
+
+namespace assets {
+extern const std::span<const std::uint8_t> SongFile;
+}
+
+namespace {
+
+const std::filesystem::path Tool = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/hsc/nightferry-hsc";
+const std::filesystem::path Song = std::filesystem::path(NIGHTFERRY_SOURCE_DIR) / "src/intro/assets/song.hsc";
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream input(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+}
+
+struct Ran {
+  int exitCode;
+  std::string out, errors;
+};
+
+Ran RunTool(const std::string& arguments) {
+  testing_support::TempFolder folder;
+  std::string command = "'" + Tool.string() + "' " + arguments + " >'" + (folder.Path() / "out").string() + "' 2>'" +
+                        (folder.Path() / "err").string() + "'";
+  int status = std::system(command.c_str());
+  return {WEXITSTATUS(status), ReadText(folder.Path() / "out"), ReadText(folder.Path() / "err")};
+}
+
+// What the machine's chip saw, in the tool's words, is what the song engine wrote.
+TEST(HscTool, TraceListsTheEnginesWritesTickByTick) {
+  ASSERT_TRUE(std::filesystem::exists(Tool)) << Tool << " is missing: build the nightferry-hsc target";
+  Ran ran = RunTool("trace '" + Song.string() + "' --ticks 40");
+  ASSERT_EQ(ran.exitCode, 0) << ran.errors;
+  std::ostringstream expected;
+  music_test::Trace trace = music_test::TraceOurPlayer(assets::SongFile, 40);
+  for (std::size_t tick = 0; tick < trace.size(); ++tick) {
+    for (const music_test::ChipWrite& write : trace[tick]) expected << write << "\n";
+    if (tick > 0) expected << "tick\n";
+  }
+  EXPECT_EQ(ran.out, expected.str());
+}
+
+TEST(HscTool, RenderWritesAStereoWavAtTheChipRate) {
+  testing_support::TempFolder folder;
+  std::filesystem::path wav = folder.Path() / "song.wav";
+  Ran ran = RunTool("render '" + Song.string() + "' --seconds 2 --out '" + wav.string() + "'");
+  ASSERT_EQ(ran.exitCode, 0) << ran.errors;
+  std::string bytes = ReadText(wav);
+  ASSERT_GE(bytes.size(), 44u);
+  auto Word = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
+  EXPECT_EQ(Word(22), 2) << "channels";
+  EXPECT_EQ(Word(24) | Word(26) << 16, 49'716) << "sample rate";
+  EXPECT_EQ(Word(34), 16) << "bits";
+  EXPECT_EQ(bytes.size() - 44, 2u * 49'716 * 2 * 2);
+}
+
+TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
+  for (const std::string& arguments :
+       {std::string(""), std::string("play x"), "trace '" + Song.string() + "'", "trace '" + Song.string() + "' --ticks -3",
+        "trace '" + Song.string() + "' --seconds 3", "render '" + Song.string() + "' --seconds 1",
+        std::string("trace /no/such/module.hsc --ticks 3")}) {
+    SCOPED_TRACE(arguments);
+    Ran ran = RunTool(arguments);
+    EXPECT_EQ(ran.exitCode, 2);
+    EXPECT_EQ(std::count(ran.errors.begin(), ran.errors.end(), '\n'), 1) << ran.errors;
+    EXPECT_TRUE(ran.out.empty());
+  }
+}
+
+}  // namespace
