@@ -34,7 +34,7 @@ void Player::Start(std::span<const std::uint8_t> block, ChipBus& chip) {
 
   chip.Reset();
   chip.Write(0x01, 0x20);  // waveform select on
-  chip.Write(0x08, 0x80);
+  chip.Write(0x08, 0x80);  // as HSC players set it; no chip timer runs, so it changes no sound
   chip.Write(0xBD, drums);
   for (int channel = 0; channel < ChannelCount; ++channel) ChangeInstrument(chip, channel, Low(channel));
   Publish();
