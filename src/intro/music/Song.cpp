@@ -73,7 +73,10 @@ void FreeSong(SongRecord& song) {
   song.size = 0;
 }
 
-void ClearMusicGlobals() { Song = SongRecord{}; }
+void ClearMusicGlobals() {
+  Song = SongRecord{};
+  TempFile = crt::TextFile{};
+}
 
 void DescribeSong(pc::StateReport& report) {
   report.BeginObject("song");

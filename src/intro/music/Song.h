@@ -31,7 +31,7 @@ void StageSong();
 void LoadSong(SongRecord& song);
 void FreeSong(SongRecord& song);
 
-// Program start-up: Song back to all zero.
+// Program start-up: Song (and the temporary file's handle) back to all zero.
 void ClearMusicGlobals();
 void DescribeSong(pc::StateReport& report);
 
