@@ -30,8 +30,8 @@ void EmulatedWaiting(benchmark::State& state) {
 }
 BENCHMARK(EmulatedWaiting)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One second on the real clock inside a single WaitMs, with the refreshes running.
-void RealClockWaitMs(benchmark::State& state) {
+// CPU seconds per second of a program that spends about one second on the real clock in `wait`.
+void MeasureRealClock(benchmark::State& state, void (*wait)()) {
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     pc::MachineOptions options;
@@ -40,31 +40,25 @@ void RealClockWaitMs(benchmark::State& state) {
     pc::UseMachine(&machine);
     double cpuBefore = ProcessCpuSeconds();
     pc::Nanoseconds start = machine.Now();
-    toolkit::WaitMs(1000);
+    wait();
     cpu += ProcessCpuSeconds() - cpuBefore;
     wall += static_cast<double>(machine.Now() - start) / 1e9;
     pc::UseMachine(nullptr);
   }
   state.counters["cpu_s_per_emulated_s"] = cpu / wall;
 }
+
+// Inside a single WaitMs, with the refreshes running.
+void RealClockWaitMs(benchmark::State& state) {
+  MeasureRealClock(state, [] { toolkit::WaitMs(1000); });
+}
 BENCHMARK(RealClockWaitMs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// One second on the real clock of a program pacing itself by the vertical retrace.
+// Pacing itself by the vertical retrace, as the scene does.
 void RealClockWaitRetrace(benchmark::State& state) {
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    pc::MachineOptions options;
-    options.clock = pc::ClockKind::Real;
-    pc::Machine machine(options);
-    pc::UseMachine(&machine);
-    double cpuBefore = ProcessCpuSeconds();
-    pc::Nanoseconds start = machine.Now();
+  MeasureRealClock(state, [] {
     for (int frame = 0; frame < 70; ++frame) toolkit::WaitRetrace();
-    cpu += ProcessCpuSeconds() - cpuBefore;
-    wall += static_cast<double>(machine.Now() - start) / 1e9;
-    pc::UseMachine(nullptr);
-  }
-  state.counters["cpu_s_per_emulated_s"] = cpu / wall;
+  });
 }
 BENCHMARK(RealClockWaitRetrace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

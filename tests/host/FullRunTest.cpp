@@ -9,16 +9,10 @@
 #include "host/Headless.h"
 #include "support/TestMachine.h"
 
+using testing_support::ReadFile;
 using testing_support::TempFolder;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

@@ -9,16 +9,10 @@
 #include "support/TestMachine.h"
 #include "toolkit/VgaHelpers.h"
 
+using testing_support::ReadFile;
 using testing_support::TempFolder;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 host::HostOptions Parse(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "--headless");

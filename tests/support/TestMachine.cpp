@@ -1,9 +1,19 @@
 #include "support/TestMachine.h"
 
-#include <atomic>
 #include <unistd.h>
 
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
 namespace testing_support {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};

@@ -8,6 +8,9 @@
 
 namespace testing_support {
 
+// A whole file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
 // A fresh temporary folder, removed again with everything in it.
 class TempFolder {
  public:

@@ -52,7 +52,8 @@ void StateReport::Flag(std::string_view name, bool value) {
   out += value ? "true" : "false";
 }
 
-void StateReport::Array(std::string_view name, std::span<const std::int64_t> values) {
+template <typename Number>
+void StateReport::Numbers(std::string_view name, std::span<const Number> values) {
   Name(name);
   out += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -62,52 +63,41 @@ void StateReport::Array(std::string_view name, std::span<const std::int64_t> val
   out += ']';
 }
 
-void StateReport::Array(std::string_view name, std::span<const std::uint8_t> values) {
-  Name(name);
-  out += '[';
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += std::to_string(values[i]);
-  }
-  out += ']';
+void StateReport::Array(std::string_view name, std::span<const std::int64_t> values) { Numbers(name, values); }
+void StateReport::Array(std::string_view name, std::span<const std::uint8_t> values) { Numbers(name, values); }
+
+void StateReport::Open(char bracket) {
+  out += bracket;
+  indent += "  ";
+  first = true;
+}
+
+void StateReport::Close(char bracket) {
+  indent.resize(indent.size() - 2);
+  out += '\n';
+  out += indent;
+  out += bracket;
+  first = false;
 }
 
 void StateReport::BeginObject(std::string_view name) {
   Name(name);
-  out += '{';
-  indent += "  ";
-  first = true;
+  Open('{');
 }
 
-void StateReport::EndObject() {
-  indent.resize(indent.size() - 2);
-  out += '\n';
-  out += indent;
-  out += '}';
-  first = false;
-}
+void StateReport::EndObject() { Close('}'); }
 
 void StateReport::BeginList(std::string_view name) {
   Name(name);
-  out += '[';
-  indent += "  ";
-  first = true;
+  Open('[');
 }
 
 void StateReport::BeginItem() {
   Separate();
-  out += '{';
-  indent += "  ";
-  first = true;
+  Open('{');
 }
 
-void StateReport::EndList() {
-  indent.resize(indent.size() - 2);
-  out += '\n';
-  out += indent;
-  out += ']';
-  first = false;
-}
+void StateReport::EndList() { Close(']'); }
 
 std::string StateReport::Finish() {
   out += "\n}\n";

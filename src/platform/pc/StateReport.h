@@ -31,6 +31,10 @@ class StateReport {
  private:
   void Name(std::string_view name);
   void Separate();
+  void Open(char bracket);
+  void Close(char bracket);
+  template <typename Number>
+  void Numbers(std::string_view name, std::span<const Number> values);
   static void AppendQuoted(std::string& out, std::string_view text);
 
   std::string out;
