@@ -2,7 +2,12 @@
 // chip) against real time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <span>
+#include <string>
 
 #include "hsc/Player.h"
 #include "hsc/TimerPlayer.h"
@@ -47,5 +52,32 @@ void SongRealTimeFactor(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(samples) / pc::OplSampleRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK(SongRealTimeFactor)->Unit(benchmark::kMillisecond);
+
+// The same song rendered to a file by Debian's adplay with the same emulator core (Nuked OPL3),
+// for comparison: seconds of music per second of host time for one pass of the order list.
+void AdplayRealTimeFactor(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / "nightferry-adplay-bench";
+  fs::create_directories(folder);
+  fs::path module = folder / "song.hsc";
+  fs::path wav = folder / "song.wav";
+  std::ofstream(module, std::ios::binary)
+      .write(reinterpret_cast<const char*>(assets::SongFile.data()), static_cast<std::streamsize>(assets::SongFile.size()));
+  std::string command = "adplay -q -e nuked -O disk -f 49716 --stereo --16bit -o -d '" + wav.string() + "' '" +
+                        module.string() + "' >/dev/null 2>&1";
+  double musicSeconds = 0, hostSeconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("adplay is not installed (Debian package adplay)");
+      break;
+    }
+    hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    musicSeconds += static_cast<double>(fs::file_size(wav) - 44) / (4.0 * pc::OplSampleRate);
+  }
+  fs::remove_all(folder);
+  if (hostSeconds > 0) state.counters["realtime_factor"] = musicSeconds / hostSeconds;
+}
+BENCHMARK(AdplayRealTimeFactor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
