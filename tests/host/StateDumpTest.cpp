@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "bgi/Graph.h"
-#include "crt/Console.h"
-#include "crt/Runtime.h"
 #include "driver/Graphics.h"
+#include "driver/MainSequence.h"
 #include "driver/ProgramState.h"
 #include "host/StateDump.h"
-#include "music/Song.h"
-#include "scene/SceneMemory.h"
 #include "support/TestMachine.h"
-#include "toolkit/VgaHelpers.h"
 
 using testing_support::TestMachine;
 
 TEST(StateDump, AfterTheGraphicsStartTheModeIs320x200AndEveryDacValueIsZero) {
   TestMachine machine;
-  crt::StartRuntime();
-  crt::StartConsole();
-  bgi::StartGraphKernel();
-  toolkit::InitToolkit();
-  driver::ScenePalette.fill(0);
-  scene::ClearSceneGlobals();
-  music::ClearMusicGlobals();
+  driver::StartUp();
   driver::StartGraphics();
   driver::ApplyScenePalette();
   std::string state = host::DescribeMachine(*machine, driver::DescribeProgramState);

@@ -4,6 +4,7 @@
 #include "crt/Console.h"
 #include "crt/Runtime.h"
 #include "driver/Graphics.h"
+#include "driver/MainSequence.h"
 #include "music/Song.h"
 #include "support/TestMachine.h"
 #include "toolkit/Credits.h"
@@ -16,11 +17,7 @@ namespace {
 class Credits : public ::testing::Test {
  protected:
   Credits() {
-    crt::StartRuntime();
-    crt::StartConsole();
-    bgi::StartGraphKernel();
-    toolkit::InitToolkit();
-    music::ClearMusicGlobals();
+    driver::StartUp();
     testing::internal::CaptureStdout();
     driver::StartGraphics();
     testing::internal::GetCapturedStdout();

@@ -19,19 +19,6 @@ namespace driver {
 
 namespace {
 
-// Before the program's own code: the runtime clears the globals (and the program image is
-// fresh: the picture as it was embedded), then the console and the graphics kernel set
-// themselves up, then the toolkit.
-void StartUp() {
-  crt::StartRuntime();
-  ScenePalette.fill(0);
-  scene::ClearSceneGlobals();
-  music::ClearMusicGlobals();
-  crt::StartConsole();
-  bgi::StartGraphKernel();
-  toolkit::InitToolkit();
-}
-
 // A banner line: from column 1 of the cursor's row, spinner in random colours, light grey.
 void TypeBanner(std::string_view text, std::int16_t delayMs) {
   toolkit::TypeText(text, 1, static_cast<std::uint8_t>(crt::WhereY()), true, false, true, 7, delayMs);
@@ -42,6 +29,16 @@ void EmptyKeyboard() {
 }
 
 }  // namespace
+
+void StartUp() {
+  crt::StartRuntime();
+  ScenePalette.fill(0);
+  scene::ClearSceneGlobals();
+  music::ClearMusicGlobals();
+  crt::StartConsole();
+  bgi::StartGraphKernel();
+  toolkit::InitToolkit();
+}
 
 void RunIntro() {
   StartUp();

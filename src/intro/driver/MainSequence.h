@@ -2,6 +2,10 @@
 
 namespace driver {
 
+// The start-up steps before the main sequence: the runtime (every global cleared, the program
+// image fresh), the console, the graphics kernel, the toolkit.
+void StartUp();
+
 // The program's entry: the start-up steps, then the three acts one after the other. It ends
 // the program itself, with exit code 0 on every ordinary way out.
 [[noreturn]] void RunIntro();
