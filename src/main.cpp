@@ -6,6 +6,7 @@
 #include "driver/ProgramState.h"
 #include "host/Headless.h"
 #include "host/Options.h"
+#include "host/Window.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -20,6 +21,5 @@ int main(int argc, char** argv) {
   }
   host::Program program = [] { driver::RunIntro(); };
   if (parsed.options.headless) return host::RunHeadless(parsed.options, program, driver::DescribeProgramState);
-  std::fprintf(stderr, "nightferry: the window front end is not built yet; use --headless\n");
-  return 1;
+  return host::RunWindow(parsed.options, program, driver::DescribeProgramState);
 }

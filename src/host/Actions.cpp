@@ -5,8 +5,8 @@
 
 namespace host {
 
-ActionRunner::ActionRunner(pc::Machine& machine, ProgramDescriber describeProgram)
-    : machine(machine), describeProgram(std::move(describeProgram)) {}
+ActionRunner::ActionRunner(pc::Machine& machine, ProgramDescriber describeProgram, ShotTaker takeShot)
+    : machine(machine), describeProgram(std::move(describeProgram)), takeShot(std::move(takeShot)) {}
 
 void ActionRunner::Arm(const std::vector<ScriptedAction>& actions) {
   for (const ScriptedAction& action : actions) {
@@ -56,6 +56,10 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       break;
     }
     case ScriptedAction::Kind::Shot: {
+      if (takeShot) {
+        takeShot(FileFor(action));
+        break;
+      }
       RgbaImage image;
       RenderFrame(machine.DisplayedFrame(), image);
       SavePng(FileFor(action), image);

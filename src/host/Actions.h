@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "Options.h"
@@ -11,7 +13,10 @@ namespace host {
 // ones on the machine's clock.
 class ActionRunner {
  public:
-  ActionRunner(pc::Machine& machine, ProgramDescriber describeProgram);
+  // Saves a shot of what the display shows. Without one, the displayed frame is rendered.
+  using ShotTaker = std::function<void(const std::filesystem::path&)>;
+
+  ActionRunner(pc::Machine& machine, ProgramDescriber describeProgram, ShotTaker takeShot = {});
 
   // Timed actions go on the clock; mode-change actions run before every video mode change.
   void Arm(const std::vector<ScriptedAction>& actions);
@@ -23,6 +28,7 @@ class ActionRunner {
 
   pc::Machine& machine;
   ProgramDescriber describeProgram;
+  ShotTaker takeShot;
   std::vector<ScriptedAction> modeActions;
   std::vector<ScriptedAction> endActions;
   int modeChanges = 0;

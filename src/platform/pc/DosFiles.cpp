@@ -81,7 +81,9 @@ DosResult DosFiles::OpenAs(std::string_view name, const char* hostMode) {
 DosResult DosFiles::Create(std::string_view name) {
   DosResult result;
   if (TakeInjectedFailure(DosCall::Create, result)) return result;
-  return OpenAs(name, "w+b");
+  result = OpenAs(name, "w+b");
+  if (!result.Failed()) created.insert(folder / std::string(name));
+  return result;
 }
 
 DosResult DosFiles::Open(std::string_view name, DosOpenMode mode) {
@@ -174,7 +176,20 @@ DosResult DosFiles::Delete(std::string_view name) {
   if (!std::filesystem::remove(path, error)) {
     result.error = error ? DosErrorOf(error.value(), dos_error::AccessDenied) : dos_error::FileNotFound;
   }
+  if (!result.Failed()) created.erase(path);
   return result;
+}
+
+void DosFiles::DiscardCreatedFiles() {
+  for (std::FILE*& file : files) {
+    if (file != nullptr) std::fclose(file);
+    file = nullptr;
+  }
+  for (const std::filesystem::path& path : created) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+  created.clear();
 }
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -52,6 +53,10 @@ class DosFiles {
   // For tests: the next call of that kind fails with that DOS error and does nothing.
   void FailNext(DosCall call, std::uint16_t error);
 
+  // A run stopped from outside leaves nothing behind: every file is closed, and the files the
+  // program created and had not deleted yet are removed.
+  void DiscardCreatedFiles();
+
  private:
   static constexpr std::uint16_t FirstFileHandle = 5;  // 0..4 are the standard devices
   static constexpr std::size_t HandleCount = 20;
@@ -63,6 +68,7 @@ class DosFiles {
   std::filesystem::path folder;
   std::array<std::FILE*, HandleCount> files{};
   std::array<std::uint16_t, 7> injectedFailures{};
+  std::set<std::filesystem::path> created;
 };
 
 // True for a bare file name: no drive, no folder, no wildcard.

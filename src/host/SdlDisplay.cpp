@@ -1,0 +1,119 @@
+#include "SdlDisplay.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "Renderer.h"
+
+namespace host {
+
+namespace {
+constexpr const char* WindowTitle = "NiGHT FeRRY";
+
+std::runtime_error SdlFailure(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+}  // namespace
+
+SdlDisplay::SdlDisplay(int scale, bool startFullscreen) : fullscreen(startFullscreen) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  Size size = DefaultWindowSize(scale, {usable.w, usable.h});
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+  if (window == nullptr) throw SdlFailure("cannot open a window");
+  // Presenting waits for the monitor's refresh, so frames go out at its rate.
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer == nullptr) {
+    SDL_DestroyWindow(window);
+    throw SdlFailure("cannot draw in the window");
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+    maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
+  }
+  SDL_ShowCursor(SDL_DISABLE);  // hidden over the window only; outside it the pointer stays
+  SDL_StopTextInput();
+}
+
+SdlDisplay::~SdlDisplay() {
+  ForgetTextures();
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+}
+
+void SdlDisplay::ForgetTextures() {
+  if (source != nullptr) SDL_DestroyTexture(source);
+  if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
+  source = prescaled = nullptr;
+  sourceSize = prescaledSize = {};
+}
+
+void SdlDisplay::PrepareTextures(Size wantedSource, Size wantedPrescaled) {
+  if (source == nullptr || wantedSource.width != sourceSize.width || wantedSource.height != sourceSize.height) {
+    if (source != nullptr) SDL_DestroyTexture(source);
+    source = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, wantedSource.width,
+                               wantedSource.height);
+    if (source == nullptr) throw SdlFailure("cannot make a texture");
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+    sourceSize = wantedSource;
+  }
+  if (prescaled == nullptr || wantedPrescaled.width != prescaledSize.width ||
+      wantedPrescaled.height != prescaledSize.height) {
+    if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
+    prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, wantedPrescaled.width,
+                                  wantedPrescaled.height);
+    if (prescaled == nullptr) throw SdlFailure("cannot make a texture");
+    SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
+    prescaledSize = wantedPrescaled;
+  }
+}
+
+void SdlDisplay::Draw(const pc::Frame& frame) {
+  RenderFrame(frame, image);
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  Rect picture = PictureRect({outputWidth, outputHeight});
+  Size imageSize{image.width, image.height};
+  Size factors = PrescaleFactors(imageSize, {picture.width, picture.height}, maxTextureSide);
+  PrepareTextures(imageSize, {image.width * factors.width, image.height * factors.height});
+  SDL_UpdateTexture(source, nullptr, image.rgba.data(), image.width * 4);
+  SDL_SetRenderTarget(renderer, prescaled);
+  SDL_RenderCopy(renderer, source, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
+  SDL_RenderClear(renderer);
+  SDL_Rect place{picture.x, picture.y, picture.width, picture.height};
+  SDL_RenderCopy(renderer, prescaled, nullptr, &place);
+}
+
+void SdlDisplay::Show(const pc::Frame& frame) {
+  Draw(frame);
+  SDL_RenderPresent(renderer);
+}
+
+RgbaImage SdlDisplay::ShowAndCapture(const pc::Frame& frame) {
+  Draw(frame);
+  RgbaImage shot;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  shot.Resize(width, height);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), width * 4) != 0) {
+    throw SdlFailure("cannot read the window back");
+  }
+  SDL_RenderPresent(renderer);
+  return shot;
+}
+
+void SdlDisplay::ToggleFullscreen() {
+  fullscreen = !fullscreen;
+  SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+Rect SdlDisplay::PictureInWindow() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  return PictureRect({width, height});
+}
+
+}  // namespace host

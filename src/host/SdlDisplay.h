@@ -1,0 +1,44 @@
+#pragma once
+#include <SDL.h>
+
+#include "Image.h"
+#include "WindowLayout.h"
+#include "pc/Frame.h"
+
+namespace host {
+
+// The window and its renderer. A frame is drawn by the renderer to RGBA at its own size,
+// enlarged by whole factors without filtering, then filtered down to the largest 4:3 picture
+// that fits the window, with black bars around it. Main thread only.
+class SdlDisplay {
+ public:
+  // Throws std::runtime_error with the reason when no window can be opened.
+  SdlDisplay(int scale, bool fullscreen);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  void Show(const pc::Frame& frame);
+  // Draws the frame, reads back what the window will show, then shows it.
+  RgbaImage ShowAndCapture(const pc::Frame& frame);
+  void ToggleFullscreen();
+  // The picture's place in window coordinates, which the host pointer's motion uses.
+  Rect PictureInWindow() const;
+  // Render targets are lost on some drivers when the window changes; they are then remade.
+  void ForgetTextures();
+
+ private:
+  void Draw(const pc::Frame& frame);
+  void PrepareTextures(Size source, Size prescaled);
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* source = nullptr;
+  SDL_Texture* prescaled = nullptr;
+  Size sourceSize, prescaledSize;
+  int maxTextureSide = 4096;
+  RgbaImage image;
+  bool fullscreen = false;
+};
+
+}  // namespace host

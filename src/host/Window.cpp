@@ -1,0 +1,269 @@
+#include "Window.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+#include "Actions.h"
+#include "Captures.h"
+#include "SdlAudio.h"
+#include "SdlDisplay.h"
+#include "SdlKeys.h"
+#include "StartScreen.h"
+#include "WindowLayout.h"
+#include "WindowMailbox.h"
+#include "WindowShotDesk.h"
+#include "WindowSignals.h"
+#include "pc/MouseDriver.h"
+#include "pc/Services.h"
+
+namespace host {
+
+namespace {
+
+// How long a stopped program may take to reach its next contact with the machine.
+constexpr auto StopPatience = std::chrono::seconds(2);
+
+// Wakes SDL's event loop from any thread; wakes that come while one is pending are merged.
+class MainThreadWaker {
+ public:
+  MainThreadWaker() : eventType(SDL_RegisterEvents(1)) {}
+  void Wake() {
+    if (pending.exchange(true)) return;
+    SDL_Event event{};
+    event.type = eventType;
+    SDL_PushEvent(&event);
+  }
+  // Called when the event is taken, before looking at what it announces.
+  bool Taken(const SDL_Event& event) {
+    if (event.type != eventType) return false;
+    pending = false;
+    return true;
+  }
+
+ private:
+  Uint32 eventType;
+  std::atomic<bool> pending{false};
+};
+
+pc::MachineOptions RealClockOptions(const HostOptions& options) {
+  pc::MachineOptions machineOptions;
+  machineOptions.clock = pc::ClockKind::Real;
+  machineOptions.startTime = StartTimeOfDay(options.timeOfDay);
+  machineOptions.limit = options.until.value_or(pc::NeverNs);
+  return machineOptions;
+}
+
+class WindowRun {
+ public:
+  WindowRun(const HostOptions& options, const ProgramDescriber& describeProgram, SdlDisplay& display,
+            MainThreadWaker& waker, WindowReport* report)
+      : display(display),
+        waker(waker),
+        report(report),
+        machine(RealClockOptions(options)),
+        shots([&waker] { waker.Wake(); }),
+        actions(machine, describeProgram, [this](const std::filesystem::path& path) { shots.Take(path); }) {
+    PrepareStartScreen(machine, options.cursor);
+    machine.Video().Latch(machine.Refreshes(), current.frame);
+    machine.SetFrameSink([this](const pc::Frame& frame) {
+      if (mailbox.Post(frame, this->machine.Video().RefreshTime(frame.refresh))) this->waker.Wake();
+    });
+    actions.Arm(options.actions);
+  }
+
+  // Returns the process's exit code.
+  int Run(const Program& program, const WindowSignals& signals) {
+    pc::UseMachine(&machine);
+    SdlAudio audio(machine);
+    std::future<int> programEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
+    int stopCode = RunEventLoop(signals);
+    if (stopCode >= 0) {
+      stoppedFromOutside = true;
+      machine.RequestStop(stopCode);
+      shots.Close();
+      audio.Stop();
+    }
+    if (programEnd.wait_for(StopPatience) != std::future_status::ready) {
+      std::fprintf(stderr, "nightferry: the program did not stop; leaving it\n");
+      std::_Exit(stopCode >= 0 ? stopCode : 1);
+    }
+    int exitCode = programEnd.get();
+    if (stoppedFromOutside) machine.Files().DiscardCreatedFiles();
+    audio.Stop();
+    pc::UseMachine(nullptr);
+    return exitCode;
+  }
+
+ private:
+  // The program's thread.
+  int RunProgram(const Program& program) {
+    int exitCode = 0;
+    try {
+      try {
+        program();
+      } catch (const pc::ProgramEnded& ended) {
+        exitCode = ended.exitCode;
+      } catch (const pc::TimeLimitReached& reached) {
+        std::fprintf(stderr, "nightferry: the program was still running at %.3f s; stopped\n",
+                     static_cast<double>(reached.at) / 1e9);
+        exitCode = 124;
+      }
+      if (!stoppedFromOutside) actions.RunEndActions();
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "nightferry: %s\n", error.what());
+      exitCode = 1;
+    } catch (const pc::ProgramEnded&) {
+      // Stopped from outside while the end actions ran: the stop's code stands.
+    }
+    programEnded = true;
+    waker.Wake();
+    return exitCode;
+  }
+
+  // Until the program ends (-1) or the run is stopped from outside (the stop's exit code).
+  int RunEventLoop(const WindowSignals& signals) {
+    bool redraw = true;
+    for (;;) {
+      if (signals.Caught() != 0) return 128 + signals.Caught();
+      if (windowClosed) return 0;
+      if (programEnded) return -1;
+      bool fresh = mailbox.TakeNewest(current);
+      if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
+        shots.Finish(SaveShot(*shot));
+      } else if (fresh || redraw) {
+        display.Show(current.frame);
+      }
+      if (fresh && report != nullptr) report->presentationLags.push_back(machine.Now() - current.refreshTime);
+      SDL_Event event;
+      if (SDL_WaitEvent(&event) == 0) return 1;
+      redraw = Handle(event);
+      while (SDL_PollEvent(&event) != 0) redraw = Handle(event) || redraw;
+    }
+  }
+
+  std::string SaveShot(const std::filesystem::path& path) {
+    try {
+      SavePng(path, display.ShowAndCapture(current.frame));
+      return {};
+    } catch (const std::runtime_error& error) {
+      return error.what();
+    }
+  }
+
+  // True when the window must be drawn again.
+  bool Handle(const SDL_Event& event) {
+    if (waker.Taken(event)) return false;
+    switch (event.type) {
+      case SDL_QUIT: windowClosed = true; return false;
+      case SDL_KEYDOWN: HandleKey(event.key); return false;
+      case SDL_MOUSEMOTION: HandleMotion(event.motion); return false;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: display.ForgetTextures(); return true;
+      case SDL_WINDOWEVENT:
+        return event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED;
+      default: return false;
+    }
+  }
+
+  void HandleKey(const SDL_KeyboardEvent& key) {
+    if (IsFullscreenToggle(key.keysym)) {
+      if (key.repeat == 0) display.ToggleFullscreen();
+      return;
+    }
+    // Held keys come again at the host's repeat rate, as the keyboard's typematic repeat did.
+    if (std::optional<pc::KeyStroke> stroke = BiosKeyStrokeFor(key.keysym)) {
+      pc::InputEvent input;
+      input.kind = pc::InputEvent::Kind::Key;
+      input.key = *stroke;
+      machine.PostInput(input);
+    }
+  }
+
+  // One picture width of motion spans the driver's 640 units, one picture height its 200.
+  void HandleMotion(const SDL_MouseMotionEvent& motion) {
+    Rect picture = display.PictureInWindow();
+    pc::InputEvent input;
+    input.kind = pc::InputEvent::Kind::MouseMotion;
+    input.dx = motionX.Take(motion.xrel, picture.width, pc::MouseDriverWidth);
+    input.dy = motionY.Take(motion.yrel, picture.height, pc::MouseDriverHeight);
+    if (input.dx != 0 || input.dy != 0) machine.PostInput(input);
+  }
+
+  SdlDisplay& display;
+  MainThreadWaker& waker;
+  WindowReport* report;
+  pc::Machine machine;
+  FrameMailbox mailbox;
+  WindowShotDesk shots;
+  ActionRunner actions;
+  LatchedFrame current;
+  MotionToUnits motionX, motionY;
+  bool windowClosed = false;
+  std::atomic<bool> programEnded{false};
+  std::atomic<bool> stoppedFromOutside{false};
+};
+
+// Without a display named in the environment there is nothing to look for.
+bool DisplayNamed() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") != nullptr ||
+      std::getenv("WAYLAND_DISPLAY") != nullptr) {
+    return true;
+  }
+  SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  return false;
+}
+
+// SDL falls back to drawing off screen when it finds no display; a window nobody sees is no
+// window, unless that driver was asked for by name.
+bool ShowsWindows() {
+  std::string_view driver = SDL_GetCurrentVideoDriver();
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (wanted != nullptr && driver == wanted) return true;
+  if (driver == "offscreen" || driver == "dummy") {
+    SDL_SetError("no display found");
+    return false;
+  }
+  return true;
+}
+
+// SDL is started for one run and shut down after it, whatever way the run ends.
+struct SdlSession {
+  SdlSession() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+  ~SdlSession() { SDL_Quit(); }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+};
+
+}  // namespace
+
+int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
+              WindowReport* report) {
+  SdlSession session;
+  MainThreadWaker waker;
+  // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
+  WindowSignals signals([&waker] { waker.Wake(); });
+  if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) {
+    std::fprintf(stderr, "nightferry: no display to open the window on (%s); --headless runs without one\n",
+                 SDL_GetError());
+    return 1;
+  }
+  std::optional<SdlDisplay> display;
+  try {
+    display.emplace(options.scale, options.fullscreen);
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    return 1;
+  }
+  WindowRun run(options, describeProgram, *display, waker, report);
+  return run.Run(program, signals);
+}
+
+}  // namespace host

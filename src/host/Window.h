@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "Headless.h"
+#include "Options.h"
+#include "StateDump.h"
+#include "pc/Time.h"
+
+namespace host {
+
+// What a window run measured, for benchmarks.
+struct WindowReport {
+  // For each latched frame that was new on screen: how long after its refresh instant it was
+  // presented, in presentation order.
+  std::vector<pc::Nanoseconds> presentationLags;
+};
+
+// Runs the program on the real clock in a window with sound: the program on a thread of its
+// own, the event loop and the presentation of latched frames on this thread. Returns the
+// process's exit code: the program's; 0 when the window is closed; 128 + the signal's number
+// for SIGINT and SIGTERM; 124 at the time limit; 1 when no window can be opened.
+int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
+              WindowReport* report = nullptr);
+
+}  // namespace host

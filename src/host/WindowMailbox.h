@@ -1,0 +1,36 @@
+#pragma once
+#include <mutex>
+
+#include "pc/Frame.h"
+#include "pc/Time.h"
+
+namespace host {
+
+// A latched frame with the instant of its refresh on the machine's clock.
+struct LatchedFrame {
+  pc::Frame frame;
+  pc::Nanoseconds refreshTime = 0;
+};
+
+// True when a monitor would show the two frames alike. In text mode the blink phase counts
+// too: the cursor toggles every 8 refreshes and blinking characters every 16.
+bool SameOnScreen(const pc::Frame& a, const pc::Frame& b);
+
+// Hands latched frames from the program's thread to the main thread. Only the newest one is
+// kept: the display shows what the card scanned out last, never a backlog.
+class FrameMailbox {
+ public:
+  // Program's thread. False when the frame looks like the last one posted, which then stays.
+  bool Post(const pc::Frame& frame, pc::Nanoseconds refreshTime);
+  // Main thread: the newest frame, if one came since the last take.
+  bool TakeNewest(LatchedFrame& into);
+
+ private:
+  std::mutex mutex;
+  LatchedFrame newest;
+  bool fresh = false;
+  pc::Frame lastPosted;  // the program's thread's own copy, for comparing without the lock
+  bool anyPosted = false;
+};
+
+}  // namespace host
