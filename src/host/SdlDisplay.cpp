@@ -12,6 +12,29 @@ namespace {
 constexpr const char* WindowTitle = "NiGHT FeRRY";
 
 std::runtime_error SdlFailure(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+// The smallest rectangle holding every pixel in which two images of one size differ.
+SDL_Rect ChangedPart(const RgbaImage& before, const RgbaImage& after) {
+  auto pixels = [](const RgbaImage& image, int y) {
+    return reinterpret_cast<const std::uint32_t*>(image.Pixel(0, y));
+  };
+  int top = after.height, bottom = -1, left = after.width, right = -1;
+  for (int y = 0; y < after.height; ++y) {
+    const std::uint32_t* old = pixels(before, y);
+    const std::uint32_t* now = pixels(after, y);
+    int first = 0;
+    while (first < after.width && old[first] == now[first]) ++first;
+    if (first == after.width) continue;
+    int last = after.width - 1;
+    while (old[last] == now[last]) --last;
+    top = std::min(top, y);
+    bottom = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (bottom < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
 }  // namespace
 
 SdlDisplay::SdlDisplay(int scale, bool startFullscreen) : fullscreen(startFullscreen) {
@@ -47,6 +70,7 @@ void SdlDisplay::ForgetTextures() {
   if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
   source = prescaled = nullptr;
   sourceSize = prescaledSize = {};
+  onTexture = {};
 }
 
 void SdlDisplay::PrepareTextures(Size wantedSource, Size wantedPrescaled) {
@@ -56,7 +80,9 @@ void SdlDisplay::PrepareTextures(Size wantedSource, Size wantedPrescaled) {
                                wantedSource.height);
     if (source == nullptr) throw SdlFailure("cannot make a texture");
     SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     sourceSize = wantedSource;
+    onTexture = {};
   }
   if (prescaled == nullptr || wantedPrescaled.width != prescaledSize.width ||
       wantedPrescaled.height != prescaledSize.height) {
@@ -65,8 +91,23 @@ void SdlDisplay::PrepareTextures(Size wantedSource, Size wantedPrescaled) {
                                   wantedPrescaled.height);
     if (prescaled == nullptr) throw SdlFailure("cannot make a texture");
     SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(prescaled, SDL_BLENDMODE_NONE);
     prescaledSize = wantedPrescaled;
+    onTexture = {};
   }
+}
+
+void SdlDisplay::UpdatePrescaled(Size factors) {
+  bool whole = onTexture.width != image.width || onTexture.height != image.height;
+  SDL_Rect changed = whole ? SDL_Rect{0, 0, image.width, image.height} : ChangedPart(onTexture, image);
+  if (changed.w == 0) return;
+  SDL_UpdateTexture(source, &changed, image.Pixel(changed.x, changed.y), image.width * 4);
+  SDL_Rect enlarged{changed.x * factors.width, changed.y * factors.height, changed.w * factors.width,
+                    changed.h * factors.height};
+  SDL_SetRenderTarget(renderer, prescaled);
+  SDL_RenderCopy(renderer, source, &changed, &enlarged);
+  SDL_SetRenderTarget(renderer, nullptr);
+  std::swap(onTexture, image);
 }
 
 void SdlDisplay::Draw(const pc::Frame& frame) {
@@ -77,12 +118,11 @@ void SdlDisplay::Draw(const pc::Frame& frame) {
   Size imageSize{image.width, image.height};
   Size factors = PrescaleFactors(imageSize, {picture.width, picture.height}, maxTextureSide);
   PrepareTextures(imageSize, {image.width * factors.width, image.height * factors.height});
-  SDL_UpdateTexture(source, nullptr, image.rgba.data(), image.width * 4);
-  SDL_SetRenderTarget(renderer, prescaled);
-  SDL_RenderCopy(renderer, source, nullptr, nullptr);
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
-  SDL_RenderClear(renderer);
+  UpdatePrescaled(factors);
+  if (picture.width != outputWidth || picture.height != outputHeight) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
+    SDL_RenderClear(renderer);
+  }
   SDL_Rect place{picture.x, picture.y, picture.width, picture.height};
   SDL_RenderCopy(renderer, prescaled, nullptr, &place);
 }

@@ -9,7 +9,8 @@ namespace host {
 
 // The window and its renderer. A frame is drawn by the renderer to RGBA at its own size,
 // enlarged by whole factors without filtering, then filtered down to the largest 4:3 picture
-// that fits the window, with black bars around it. Main thread only.
+// that fits the window, with black bars around it. Only the part of the enlarged picture that
+// changed is drawn again: a blinking cursor costs one cell. Main thread only.
 class SdlDisplay {
  public:
   // Throws std::runtime_error with the reason when no window can be opened.
@@ -30,6 +31,7 @@ class SdlDisplay {
  private:
   void Draw(const pc::Frame& frame);
   void PrepareTextures(Size source, Size prescaled);
+  void UpdatePrescaled(Size factors);
 
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -38,6 +40,7 @@ class SdlDisplay {
   Size sourceSize, prescaledSize;
   int maxTextureSide = 4096;
   RgbaImage image;
+  RgbaImage onTexture;  // what the textures hold now; only what changed is drawn again
   bool fullscreen = false;
 };
 

@@ -1,0 +1,115 @@
+// What the window costs the host, under Xvfb: the CPU that a run idling in a wait takes, and
+// how late each latched frame reaches the screen. Run it with a display, e.g.
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/nightferry_bench --benchmark_filter=Window
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "host/Window.h"
+#include "pc/Services.h"
+#include "toolkit/VgaHelpers.h"
+
+namespace {
+
+constexpr int RunSeconds = 5;
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double WallSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+bool DisplayMissing(benchmark::State& state) {
+  if (std::getenv("DISPLAY") != nullptr) return false;
+  state.SkipWithError("no display: run under xvfb-run");
+  return true;
+}
+
+host::HostOptions WindowOptions() {
+  host::HostOptions options;
+  options.timeOfDay = pc::TimeOfDay{21, 30, 0, 0};
+  return options;
+}
+
+void EnterGraphicsMode() {
+  pc::Registers registers;
+  registers.ax = 0x0013;
+  pc::Intr(0x10, registers);
+}
+
+// The window over a program that sits in a long wait: the DOS prompt with its blinking cursor
+// (argument 0), or a still 320 x 200 picture (argument 1). The window's start-up is not counted.
+void WindowIdle(benchmark::State& state) {
+  if (DisplayMissing(state)) return;
+  bool graphics = state.range(0) == 1;
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    int exitCode = host::RunWindow(WindowOptions(), [graphics, &cpu, &wall] {
+      if (graphics) {
+        EnterGraphicsMode();
+        for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i / 320));
+      }
+      toolkit::WaitMs(1000);
+      double cpuBefore = ProcessCpuSeconds(), wallBefore = WallSeconds();
+      toolkit::WaitMs(RunSeconds * 1000);
+      cpu += ProcessCpuSeconds() - cpuBefore;
+      wall += WallSeconds() - wallBefore;
+    }, {});
+    if (exitCode != 0) {
+      state.SkipWithError(("the window run ended with code " + std::to_string(exitCode)).c_str());
+      return;
+    }
+  }
+  state.counters["cpu_s_per_s"] = cpu / wall;
+}
+BENCHMARK(WindowIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A program that changes the picture at every refresh: each latched frame is new, and its
+// presentation is timed against its refresh instant.
+void WindowFramePacing(benchmark::State& state) {
+  if (DisplayMissing(state)) return;
+  host::WindowReport report;
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    double cpuBefore = ProcessCpuSeconds(), wallBefore = WallSeconds();
+    int exitCode = host::RunWindow(WindowOptions(), [] {
+      EnterGraphicsMode();
+      for (int frame = 0; frame < RunSeconds * 70; ++frame) {
+        auto row = static_cast<std::uint16_t>(frame % 200 * 320);
+        for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, row + x, static_cast<std::uint8_t>(frame));
+        toolkit::WaitRetrace();
+      }
+    }, {}, &report);
+    cpu += ProcessCpuSeconds() - cpuBefore;
+    wall += WallSeconds() - wallBefore;
+    if (exitCode != 0) {
+      state.SkipWithError(("the window run ended with code " + std::to_string(exitCode)).c_str());
+      return;
+    }
+  }
+  std::vector<pc::Nanoseconds> lags = report.presentationLags;
+  if (lags.empty()) {
+    state.SkipWithError("no frame was presented");
+    return;
+  }
+  std::sort(lags.begin(), lags.end());
+  auto at = [&lags](double fraction) {
+    return static_cast<double>(lags[static_cast<std::size_t>(fraction * static_cast<double>(lags.size() - 1))]) / 1e6;
+  };
+  state.counters["lag_median_ms"] = at(0.5);
+  state.counters["lag_p99_ms"] = at(0.99);
+  state.counters["frames_presented"] = static_cast<double>(lags.size());
+  state.counters["cpu_s_per_s"] = cpu / wall;
+}
+BENCHMARK(WindowFramePacing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
