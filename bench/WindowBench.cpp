@@ -1,6 +1,7 @@
 // What the window costs the host, under Xvfb: the CPU that a run idling in a wait takes, and
 // how late each latched frame reaches the screen. Run it with a display, e.g.
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/nightferry_bench --benchmark_filter=Window
+//   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" build/bench/nightferry_bench --benchmark_filter=Window
+// (-noreset: the server would otherwise reset between two runs and turn the second away).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

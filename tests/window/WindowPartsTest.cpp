@@ -1,0 +1,136 @@
+// The window's parts that need no display: its layout, the host keyboard's mapping, the
+// host pointer's scaling and which frames are worth presenting.
+#include <gtest/gtest.h>
+
+#include "host/SdlKeys.h"
+#include "host/WindowLayout.h"
+#include "host/WindowMailbox.h"
+
+namespace {
+
+TEST(WindowLayout, TheDefaultSizeIs960x720OrTheLargestMultipleOf320x240ThatFits) {
+  struct Case {
+    int scale;
+    host::Size usable;
+    host::Size expected;
+  };
+  for (const Case& c : {Case{0, {1920, 1050}, {960, 720}}, Case{0, {1280, 700}, {640, 480}},
+                        Case{0, {900, 700}, {640, 480}}, Case{0, {300, 200}, {320, 240}},
+                        Case{4, {1280, 700}, {1280, 960}}, Case{1, {1920, 1080}, {320, 240}}}) {
+    host::Size size = host::DefaultWindowSize(c.scale, c.usable);
+    EXPECT_EQ(size.width, c.expected.width) << c.scale << " " << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(size.height, c.expected.height) << c.scale << " " << c.usable.width << "x" << c.usable.height;
+  }
+}
+
+TEST(WindowLayout, ThePictureIsTheLargestCentred4To3RectangleWithBarsAroundIt) {
+  struct Case {
+    host::Size output;
+    host::Rect expected;
+  };
+  for (const Case& c : {Case{{960, 720}, {0, 0, 960, 720}}, Case{{1920, 1080}, {240, 0, 1440, 1080}},
+                        Case{{1000, 500}, {166, 0, 667, 500}}, Case{{1280, 1024}, {0, 32, 1280, 960}},
+                        Case{{641, 480}, {0, 0, 640, 480}}, Case{{1, 1}, {0, 0, 1, 1}}}) {
+    host::Rect rect = host::PictureRect(c.output);
+    EXPECT_EQ(rect.x, c.expected.x) << c.output.width << "x" << c.output.height;
+    EXPECT_EQ(rect.y, c.expected.y) << c.output.width << "x" << c.output.height;
+    EXPECT_EQ(rect.width, c.expected.width) << c.output.width << "x" << c.output.height;
+    EXPECT_EQ(rect.height, c.expected.height) << c.output.width << "x" << c.output.height;
+  }
+}
+
+TEST(WindowLayout, PrescaleCoversThePictureByWholeFactorsWithinTheTextureLimit) {
+  struct Case {
+    host::Size source, picture;
+    int maxSide;
+    host::Size expected;
+  };
+  for (const Case& c : {Case{{320, 200}, {960, 720}, 8192, {3, 4}}, Case{{720, 400}, {960, 720}, 8192, {2, 2}},
+                        Case{{720, 400}, {400, 300}, 8192, {1, 1}}, Case{{320, 200}, {2880, 2160}, 8192, {9, 11}},
+                        Case{{720, 400}, {5760, 4320}, 4096, {5, 10}}}) {
+    host::Size factors = host::PrescaleFactors(c.source, c.picture, c.maxSide);
+    EXPECT_EQ(factors.width, c.expected.width) << c.picture.width;
+    EXPECT_EQ(factors.height, c.expected.height) << c.picture.height;
+  }
+}
+
+TEST(WindowLayout, PointerMotionKeepsItsFractionsInBothDirections) {
+  host::MotionToUnits motion;
+  int units = 0;
+  for (int i = 0; i < 960; ++i) units += motion.Take(1, 960, 640);  // one window width, pixel by pixel
+  EXPECT_EQ(units, 640);
+  for (int i = 0; i < 480; ++i) units += motion.Take(-1, 960, 640);
+  EXPECT_EQ(units, 320);
+  EXPECT_EQ(motion.Take(3, 0, 640), 0);  // a window of no width moves nothing
+}
+
+SDL_Keysym Key(SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
+  SDL_Keysym key{};
+  key.scancode = scancode;
+  key.mod = modifiers;
+  return key;
+}
+
+TEST(SdlKeys, HostKeysBecomeWhatAUsKeyboardBiosStores) {
+  struct Case {
+    SDL_Scancode scancode;
+    Uint16 modifiers;
+    std::uint16_t word;  // scan code << 8 | ASCII
+  };
+  for (const Case& c : {
+           Case{SDL_SCANCODE_A, KMOD_NONE, 0x1E61}, Case{SDL_SCANCODE_A, KMOD_LSHIFT, 0x1E41},
+           Case{SDL_SCANCODE_A, KMOD_CAPS, 0x1E41}, Case{SDL_SCANCODE_A, KMOD_CAPS | KMOD_RSHIFT, 0x1E61},
+           Case{SDL_SCANCODE_1, KMOD_CAPS, 0x0231}, Case{SDL_SCANCODE_1, KMOD_LSHIFT, 0x0221},
+           Case{SDL_SCANCODE_C, KMOD_LCTRL, 0x2E03}, Case{SDL_SCANCODE_RETURN, KMOD_NONE, 0x1C0D},
+           Case{SDL_SCANCODE_ESCAPE, KMOD_NONE, 0x011B}, Case{SDL_SCANCODE_SPACE, KMOD_NONE, 0x3920},
+           Case{SDL_SCANCODE_F1, KMOD_NONE, 0x3B00}, Case{SDL_SCANCODE_UP, KMOD_NONE, 0x4800},
+           Case{SDL_SCANCODE_KP_8, KMOD_NONE, 0x4800}, Case{SDL_SCANCODE_KP_8, KMOD_NUM, 0x0938},
+           Case{SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x1C0D}, Case{SDL_SCANCODE_F12, KMOD_NONE, 0x8600},
+           Case{SDL_SCANCODE_PAUSE, KMOD_LCTRL, 0x0000}, Case{SDL_SCANCODE_SCROLLLOCK, KMOD_RCTRL, 0x0000},
+       }) {
+    std::optional<pc::KeyStroke> stroke = host::BiosKeyStrokeFor(Key(c.scancode, c.modifiers));
+    ASSERT_TRUE(stroke.has_value()) << SDL_GetScancodeName(c.scancode) << " " << c.modifiers;
+    EXPECT_EQ(stroke->Word(), c.word) << SDL_GetScancodeName(c.scancode) << " " << c.modifiers;
+  }
+  for (SDL_Scancode ignored : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_PAUSE, SDL_SCANCODE_CAPSLOCK, SDL_SCANCODE_KP_5}) {
+    EXPECT_FALSE(host::BiosKeyStrokeFor(Key(ignored)).has_value()) << SDL_GetScancodeName(ignored);
+  }
+}
+
+TEST(SdlKeys, AltEnterAndF11AreTheHostsOwn) {
+  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_RETURN, KMOD_LALT)));
+  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_KP_ENTER, KMOD_RALT)));
+  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F11)));
+  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F11, KMOD_LSHIFT)));
+  EXPECT_FALSE(host::IsFullscreenToggle(Key(SDL_SCANCODE_RETURN)));
+  EXPECT_FALSE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F10, KMOD_LALT)));
+}
+
+TEST(FrameMailbox, OnlyFramesThatLookDifferentArePostedAndTheNewestIsTaken) {
+  host::FrameMailbox mailbox;
+  pc::Frame frame;
+  frame.text[0] = 'A';
+  frame.text[1] = 0x07;
+  EXPECT_TRUE(mailbox.Post(frame, 100));
+  frame.refresh = 7;  // the same blink phase: the monitor shows the same picture
+  EXPECT_FALSE(mailbox.Post(frame, 200));
+  frame.refresh = 8;  // the cursor toggles
+  EXPECT_TRUE(mailbox.Post(frame, 300));
+  frame.text[0] = 'B';
+  EXPECT_TRUE(mailbox.Post(frame, 400));
+  host::LatchedFrame taken;
+  ASSERT_TRUE(mailbox.TakeNewest(taken));
+  EXPECT_EQ(taken.frame.text[0], 'B');
+  EXPECT_EQ(taken.refreshTime, 400);
+  EXPECT_FALSE(mailbox.TakeNewest(taken));
+
+  pc::Frame graphics;
+  graphics.mode = pc::VideoMode::Graphics320x200;
+  EXPECT_TRUE(mailbox.Post(graphics, 500));
+  graphics.refresh = 8;  // no blinking in graphics mode
+  EXPECT_FALSE(mailbox.Post(graphics, 600));
+  graphics.dac[3] = 63;
+  EXPECT_TRUE(mailbox.Post(graphics, 700));
+}
+
+}  // namespace

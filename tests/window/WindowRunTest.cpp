@@ -1,0 +1,228 @@
+// The window front end on a virtual X server: what it shows, read back from the renderer,
+// and how a run ends.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <SDL.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "XvfbServer.h"
+#include "host/Image.h"
+#include "host/VgaFont.h"
+#include "host/Window.h"
+#include "pc/Services.h"
+#include "support/TestMachine.h"
+
+using testing_support::TempFolder;
+
+namespace {
+
+host::RgbaImage LoadPng(const std::filesystem::path& path) {
+  host::RgbaImage image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
+  png.format = PNG_FORMAT_RGBA;
+  image.Resize(static_cast<int>(png.width), static_cast<int>(png.height));
+  png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr);
+  return image;
+}
+
+int Brightness(const host::RgbaImage& image, int x, int y) {
+  const std::uint8_t* pixel = image.Pixel(x, y);
+  return (pixel[0] + pixel[1] + pixel[2]) / 3;
+}
+
+// How many of a text cell's 9 x 16 pixels, sampled at their centres in a shot of the whole
+// text screen, are lit as the VGA font lights them for `character`.
+int PixelsMatchingTheFont(const host::RgbaImage& shot, int column, int row, std::uint8_t character) {
+  const host::VgaFont& font = host::TheVgaFont();
+  double scaleX = shot.width / 720.0, scaleY = shot.height / 400.0;
+  int matching = 0;
+  for (int line = 0; line < 16; ++line) {
+    for (int x = 0; x < 9; ++x) {
+      bool lit = x < 8 && ((font[character][line] >> (7 - x)) & 1) != 0;
+      int shotX = static_cast<int>((column * 9 + x + 0.5) * scaleX);
+      int shotY = static_cast<int>((row * 16 + line + 0.5) * scaleY);
+      if ((Brightness(shot, shotX, shotY) > 85) == lit) ++matching;
+    }
+  }
+  return matching;
+}
+
+// Lines of the program's own on standard error; libraries below it may add their warnings.
+int OwnLines(const std::string& error) {
+  int count = 0;
+  for (std::size_t at = error.find("nightferry:"); at != std::string::npos; at = error.find("nightferry:", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+void SetVideoMode(std::uint16_t mode) {
+  pc::Registers registers;
+  registers.ax = mode;
+  pc::Intr(0x10, registers);
+}
+
+void Wait(int ms) { pc::CurrentMachine().WaitFor(static_cast<pc::Nanoseconds>(ms) * 1'000'000); }
+
+// The left half of the 320 x 200 screen in DAC colour 1 (pure red), the right half in 2 (blue).
+void PaintHalves() {
+  pc::OutPort(0x3C8, 1);
+  for (std::uint8_t component : {63, 0, 0, 0, 0, 63}) pc::OutPort(0x3C9, component);
+  for (std::uint16_t y = 0; y < 200; ++y) {
+    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, y * 320 + x, x < 160 ? 1 : 2);
+  }
+}
+
+class WindowOnXvfb : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a sound device that plays at the real pace
+    xvfb = std::make_unique<testing_support::XvfbServer>();
+  }
+  void TearDown() override {
+    xvfb.reset();
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  static host::HostOptions Options(std::vector<std::string> arguments) {
+    host::ParsedOptions parsed = host::ParseOptions(arguments);
+    EXPECT_EQ(parsed.error, "");
+    return parsed.options;
+  }
+
+  std::unique_ptr<testing_support::XvfbServer> xvfb;
+  TempFolder folder;
+};
+
+TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResize) {
+  // A shot before each mode change: 1 the text screen, 2 graphics in the default window,
+  // 3 graphics after the window was made wide and low.
+  host::HostOptions options = Options({"--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
+  bool resized = false;
+  std::int64_t ticks = 0;
+  int exitCode = host::RunWindow(options, [&] {
+    Wait(400);
+    SetVideoMode(0x13);
+    PaintHalves();
+    Wait(300);
+    SetVideoMode(0x13);
+    PaintHalves();
+    resized = testing_support::ResizeWindowTitled("NiGHT FeRRY", 1000, 500);
+    Wait(700);
+    SetVideoMode(0x03);
+    ticks = pc::CurrentMachine().TimerTicks();
+    pc::Terminate(7);
+  }, {});
+  EXPECT_EQ(exitCode, 7);
+  EXPECT_TRUE(resized);
+  EXPECT_GE(ticks, 10);  // the sound device's callback ran the timer ticks, about 18 a second
+
+  host::RgbaImage text = LoadPng(folder.Path() / "shot1.png");
+  ASSERT_EQ(text.width, 960);  // the default window on a 1280 x 1024 screen
+  ASSERT_EQ(text.height, 720);
+  const std::string prompt = "C:\\>NIGHTFRY";
+  for (int column = 0; column < 80; ++column) {
+    auto character = static_cast<std::uint8_t>(column < static_cast<int>(prompt.size()) ? prompt[column] : ' ');
+    // All but the odd sample on a glyph's edge, where the filter blends two font pixels.
+    EXPECT_GE(PixelsMatchingTheFont(text, column, 0, character), 140) << "column " << column + 1;
+  }
+  for (int row = 2; row < 25; ++row) {
+    for (int column : {0, 39, 79}) EXPECT_EQ(PixelsMatchingTheFont(text, column, row, ' '), 144) << row << "," << column;
+  }
+
+  host::RgbaImage graphics = LoadPng(folder.Path() / "shot2.png");
+  ASSERT_EQ(graphics.width, 960);
+  ASSERT_EQ(graphics.height, 720);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{470, 360}, std::pair{0, 719}}) {
+    EXPECT_EQ(graphics.Pixel(x, y)[0], 255) << x << "," << y;
+    EXPECT_EQ(graphics.Pixel(x, y)[2], 0) << x << "," << y;
+  }
+  for (auto [x, y] : {std::pair{959, 0}, std::pair{490, 360}, std::pair{959, 719}}) {
+    EXPECT_EQ(graphics.Pixel(x, y)[0], 0) << x << "," << y;
+    EXPECT_EQ(graphics.Pixel(x, y)[2], 255) << x << "," << y;
+  }
+
+  host::RgbaImage wide = LoadPng(folder.Path() / "shot3.png");
+  ASSERT_EQ(wide.width, 1000);
+  ASSERT_EQ(wide.height, 500);
+  for (int y : {0, 250, 499}) {
+    int left = 0, right = wide.width - 1;
+    while (left < wide.width && Brightness(wide, left, y) == 0) ++left;
+    while (right > left && Brightness(wide, right, y) == 0) --right;
+    int width = right - left + 1;
+    EXPECT_NEAR(width / 500.0, 4.0 / 3.0, 0.01) << "row " << y;  // 4:3, not stretched
+    EXPECT_NEAR(left, wide.width - 1 - right, 1) << "row " << y;  // centred between black bars
+    EXPECT_EQ(wide.Pixel(left + width / 4, y)[0], 255) << "row " << y;
+    EXPECT_EQ(wide.Pixel(right - width / 4, y)[2], 255) << "row " << y;
+  }
+}
+
+// Each way of ending a run from outside: at once, with its own exit code, nothing left behind.
+TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
+  struct Case {
+    const char* name;
+    std::function<void()> stop;
+    int exitCode;
+  };
+  auto closeWindow = [] {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+  };
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());  // DOS files land in the current directory
+  for (const Case& c : {Case{"close", closeWindow, 0}, Case{"SIGINT", [] { kill(getpid(), SIGINT); }, 130},
+                        Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143}}) {
+    bool created = false;
+    int exitCode = host::RunWindow(Options({}), [&] {
+      created = !pc::CurrentMachine().Files().Create("STAGED.TMP").Failed();
+      Wait(300);
+      c.stop();
+      Wait(60'000);
+      pc::Terminate(9);
+    }, {});
+    EXPECT_EQ(exitCode, c.exitCode) << c.name;
+    EXPECT_TRUE(created) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "STAGED.TMP")) << c.name;
+  }
+  std::filesystem::current_path(before);
+}
+
+TEST_F(WindowOnXvfb, WithoutASoundDeviceTheRunGoesOnSilentAndSaysSoOnce) {
+  setenv("SDL_AUDIODRIVER", "none-such", 1);
+  std::int64_t ticks = 0;
+  testing::internal::CaptureStderr();
+  int exitCode = host::RunWindow(Options({}), [&] {
+    Wait(600);
+    ticks = pc::CurrentMachine().TimerTicks();
+    pc::Terminate(0);
+  }, {});
+  std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_GE(ticks, 6);  // a timer thread runs the ticks instead
+  EXPECT_NE(error.find("no audio device"), std::string::npos) << error;
+  EXPECT_EQ(OwnLines(error), 1) << error;
+}
+
+TEST(Window, WithoutADisplayOneLineAndExitCode1) {
+  const char* display = std::getenv("DISPLAY");
+  std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  testing::internal::CaptureStderr();
+  bool ran = false;
+  int exitCode = host::RunWindow({}, [&ran] { ran = true; }, {});
+  std::string error = testing::internal::GetCapturedStderr();
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_FALSE(ran);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  EXPECT_EQ(OwnLines(error), 1) << error;
+}
+
+}  // namespace

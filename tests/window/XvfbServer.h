@@ -1,0 +1,25 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+
+namespace testing_support {
+
+// A virtual X server of its own for a test, 1280 x 1024, on a free display that it picks
+// itself; DISPLAY names it while it lives. Throws std::runtime_error when it cannot start.
+class XvfbServer {
+ public:
+  XvfbServer();
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+ private:
+  pid_t pid = -1;
+};
+
+// Resizes the top-level window with that title as a window manager would; false when there
+// is no such window. Xlib is loaded at run time, so that the tests need no X headers.
+bool ResizeWindowTitled(const std::string& title, int width, int height);
+
+}  // namespace testing_support
