@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "XvfbServer.h"
@@ -179,17 +180,21 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
   std::filesystem::current_path(folder.Path());  // DOS files land in the current directory
   for (const Case& c : {Case{"close", closeWindow, 0}, Case{"SIGINT", [] { kill(getpid(), SIGINT); }, 130},
                         Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143}}) {
-    bool created = false;
+    bool created = false, opened = false;
+    std::ofstream(folder.Path() / "KEPT.DAT") << "the user's";
     int exitCode = host::RunWindow(Options({}), [&] {
-      created = !pc::CurrentMachine().Files().Create("STAGED.TMP").Failed();
+      pc::DosFiles& files = pc::CurrentMachine().Files();
+      created = !files.Create("STAGED.TMP").Failed();
+      opened = !files.Open("KEPT.DAT", pc::DosOpenMode::Read).Failed();
       Wait(300);
       c.stop();
       Wait(60'000);
       pc::Terminate(9);
     }, {});
     EXPECT_EQ(exitCode, c.exitCode) << c.name;
-    EXPECT_TRUE(created) << c.name;
+    EXPECT_TRUE(created && opened) << c.name;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "STAGED.TMP")) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "KEPT.DAT")) << c.name;  // only what the run made goes
   }
   std::filesystem::current_path(before);
 }
