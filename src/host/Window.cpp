@@ -8,8 +8,8 @@
 #include <future>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
-#include <thread>
 
 #include "Actions.h"
 #include "Captures.h"
@@ -39,7 +39,7 @@ class MainThreadWaker {
     if (pending.exchange(true)) return;
     SDL_Event event{};
     event.type = eventType;
-    SDL_PushEvent(&event);
+    if (SDL_PushEvent(&event) <= 0) pending = false;  // not started yet, or the queue is full
   }
   // Called when the event is taken, before looking at what it announces.
   bool Taken(const SDL_Event& event) {
@@ -121,31 +121,37 @@ class WindowRun {
       std::fprintf(stderr, "nightferry: %s\n", error.what());
       exitCode = 1;
     } catch (const pc::ProgramEnded&) {
-      // Stopped from outside while the end actions ran: the stop's code stands.
+      // A stop from outside while the end actions ran: the program had ended, its code stands.
     }
     programEnded = true;
     waker.Wake();
     return exitCode;
   }
 
-  // Until the program ends (-1) or the run is stopped from outside (the stop's exit code).
+  // Until the program ends (-1) or the run is stopped from outside (the stop's exit code). A
+  // window that cannot be drawn stops the run with code 1.
   int RunEventLoop(const WindowSignals& signals) {
-    bool redraw = true;
-    for (;;) {
-      if (signals.Caught() != 0) return 128 + signals.Caught();
-      if (windowClosed) return 0;
-      if (programEnded) return -1;
-      bool fresh = mailbox.TakeNewest(current);
-      if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
-        shots.Finish(SaveShot(*shot));
-      } else if (fresh || redraw) {
-        display.Show(current.frame);
+    try {
+      bool redraw = true;
+      for (;;) {
+        if (signals.Caught() != 0) return 128 + signals.Caught();
+        if (windowClosed) return 0;
+        if (programEnded) return -1;
+        bool fresh = mailbox.TakeNewest(current);
+        if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
+          shots.Finish(SaveShot(*shot));
+        } else if (fresh || redraw) {
+          display.Show(current.frame);
+        }
+        if (fresh && report != nullptr) report->presentationLags.push_back(machine.Now() - current.refreshTime);
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) throw std::runtime_error(std::string("no events: ") + SDL_GetError());
+        redraw = Handle(event);
+        while (SDL_PollEvent(&event) != 0) redraw = Handle(event) || redraw;
       }
-      if (fresh && report != nullptr) report->presentationLags.push_back(machine.Now() - current.refreshTime);
-      SDL_Event event;
-      if (SDL_WaitEvent(&event) == 0) return 1;
-      redraw = Handle(event);
-      while (SDL_PollEvent(&event) != 0) redraw = Handle(event) || redraw;
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "nightferry: %s\n", error.what());
+      return 1;
     }
   }
 
