@@ -29,7 +29,10 @@ EnsurePackages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures once, then builds the given targets (everything when none is given).
 Build() {
-  cmake -S "$NIGHTFERRY_ROOT" -B "$NIGHTFERRY_BUILD" -G Ninja "$@" >/dev/null
-  cmake --build "$NIGHTFERRY_BUILD"
+  [ -f "$NIGHTFERRY_BUILD/build.ninja" ] || cmake -S "$NIGHTFERRY_ROOT" -B "$NIGHTFERRY_BUILD" -G Ninja >/dev/null
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$NIGHTFERRY_BUILD" "${targets[@]}"
 }
