@@ -95,3 +95,32 @@ TEST(FullRun, FromTheLastRowTheBannerScrollsOntoRows24And25) {
   EXPECT_EQ(loading[24].rfind("CoMMeNT: TRY 2", 0), 0u);
   EXPECT_EQ(loading[12].substr(14, 4), "....");
 }
+
+namespace {
+// A whole-number field of a state dump; the first one of that name.
+std::int64_t StateField(const std::string& state, const std::string& name) {
+  std::size_t at = state.find("\"" + name + "\": ");
+  EXPECT_NE(at, std::string::npos) << name;
+  return at == std::string::npos ? -1 : std::stoll(state.substr(at + name.size() + 4));
+}
+}  // namespace
+
+TEST(FullRun, TheSceneRunsOneFramePerRefresh) {
+  TempFolder folder;
+  std::string first = (folder.Path() / "first.json").string();
+  std::string second = (folder.Path() / "second.json").string();
+  EXPECT_EQ(RunIntro({"--at", "15:state=" + first, "--at", "17.5:state=" + second, "--until", "18"}), 124);
+  std::string before = ReadFile(first), after = ReadFile(second);
+  std::int64_t refreshes = StateField(after, "refreshes") - StateField(before, "refreshes");
+  EXPECT_NEAR(refreshes, 175, 1);  // 2.5 s at 70.086 Hz
+  EXPECT_EQ(StateField(after, "framesPresented") - StateField(before, "framesPresented"), refreshes);
+  // The blue level goes one step a frame along its 72-frame cycle.
+  std::int64_t blue = StateField(before, "blueLevel");
+  std::int64_t rising = StateField(before, "blueRising");
+  for (int step = 0; step < refreshes; ++step) {
+    blue = rising != 0 ? blue + 2 : blue - 7;
+    if (blue > 115) rising = 0;
+    if (blue < 10) rising = 1;
+  }
+  EXPECT_EQ(StateField(after, "blueLevel"), blue);
+}
