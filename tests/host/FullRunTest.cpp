@@ -109,7 +109,8 @@ TEST(FullRun, TheSceneRunsOneFramePerRefresh) {
   TempFolder folder;
   std::string first = (folder.Path() / "first.json").string();
   std::string second = (folder.Path() / "second.json").string();
-  EXPECT_EQ(RunIntro({"--at", "15:state=" + first, "--at", "17.5:state=" + second, "--until", "18"}), 124);
+  // Both dumps fall 7 to 9 ms after a refresh, when that frame has been presented.
+  EXPECT_EQ(RunIntro({"--at", "15.005:state=" + first, "--at", "17.5:state=" + second, "--until", "18"}), 124);
   std::string before = ReadFile(first), after = ReadFile(second);
   std::int64_t refreshes = StateField(after, "refreshes") - StateField(before, "refreshes");
   EXPECT_NEAR(refreshes, 175, 1);  // 2.5 s at 70.086 Hz
