@@ -28,16 +28,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     }
     ActionRunner actions(machine, describeProgram);
     actions.Arm(options.actions);
-    int exitCode = 0;
-    try {
-      program();
-    } catch (const pc::ProgramEnded& ended) {
-      exitCode = ended.exitCode;
-    } catch (const pc::TimeLimitReached& reached) {
-      std::fprintf(stderr, "nightferry: the program was still running at %.3f s of emulated time; stopped\n",
-                   static_cast<double>(reached.at) / 1e9);
-      exitCode = 124;
-    }
+    int exitCode = RunToEnd(program);
     machine.SyncAudio();
     if (wav) wav->Close();
     actions.RunEndActions();

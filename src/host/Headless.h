@@ -2,12 +2,10 @@
 #include <functional>
 
 #include "Options.h"
+#include "ProgramEnd.h"
 #include "StateDump.h"
 
 namespace host {
-
-// The program as the host starts it: it runs on the machine made current for it.
-using Program = std::function<void()>;
 
 // Runs the program on the emulated clock, as fast as the host allows, carrying out the
 // scripted actions. Returns the process's exit code: the program's, or 124 at the time limit.

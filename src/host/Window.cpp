@@ -107,15 +107,7 @@ class WindowRun {
   int RunProgram(const Program& program) {
     int exitCode = 0;
     try {
-      try {
-        program();
-      } catch (const pc::ProgramEnded& ended) {
-        exitCode = ended.exitCode;
-      } catch (const pc::TimeLimitReached& reached) {
-        std::fprintf(stderr, "nightferry: the program was still running at %.3f s; stopped\n",
-                     static_cast<double>(reached.at) / 1e9);
-        exitCode = 124;
-      }
+      exitCode = RunToEnd(program);
       if (!stoppedFromOutside) actions.RunEndActions();
     } catch (const std::runtime_error& error) {
       std::fprintf(stderr, "nightferry: %s\n", error.what());

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "Headless.h"
+#include "ProgramEnd.h"
 #include "Options.h"
 #include "StateDump.h"
 #include "pc/Time.h"
