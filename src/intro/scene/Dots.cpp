@@ -1,5 +1,6 @@
 #include "Dots.h"
 
+#include "Direction.h"
 #include "SceneMemory.h"
 
 namespace scene {
@@ -12,12 +13,6 @@ constexpr std::int16_t RightTurn = 267;
 constexpr std::int16_t LeftTurn = 15;
 constexpr std::int16_t TopTurn = 15;
 constexpr std::int16_t BottomTurn = 160;
-
-std::int16_t Stepped(std::int16_t value, std::uint8_t rising, int step) {
-  if (rising == 1) return static_cast<std::int16_t>(value + step);
-  if (rising == 0) return static_cast<std::int16_t>(value - step);
-  return value;
-}
 
 void DrawDot(const DotPosition& dot, std::uint8_t colour) {
   if (WorkPixel(dot.x, dot.y) != 0) return;
@@ -35,8 +30,8 @@ void MoveDots() {
     DotPosition& dot = DotPositions[static_cast<std::size_t>(n - 1)];
     DotDirection& direction = DotDirections[static_cast<std::size_t>(n - 1)];
     const int step = n / 10 + 1;
-    dot.x = Stepped(dot.x, direction.xRising, step);
-    dot.y = Stepped(dot.y, direction.yRising, step);
+    dot.x = Stepped(dot.x, direction.xRising, step, step);
+    dot.y = Stepped(dot.y, direction.yRising, step, step);
     if (dot.x > RightTurn) direction.xRising = 0;
     if (dot.x < LeftTurn) direction.xRising = 1;
     if (dot.y < TopTurn) direction.yRising = 1;

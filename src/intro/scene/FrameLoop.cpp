@@ -1,5 +1,6 @@
 #include "FrameLoop.h"
 
+#include "Direction.h"
 #include "Dots.h"
 #include "Lens.h"
 #include "SceneMemory.h"
@@ -22,13 +23,7 @@ void TintCycledColour() {
                         static_cast<std::uint8_t>(BlueLevel % 63));
 }
 
-void StepBlue() {
-  if (BlueRising == 1) {
-    BlueLevel = static_cast<std::uint16_t>(BlueLevel + 2);
-  } else if (BlueRising == 0) {
-    BlueLevel = static_cast<std::uint16_t>(BlueLevel - 7);
-  }
-}
+void StepBlue() { BlueLevel = Stepped(BlueLevel, BlueRising, 2, 7); }
 
 void BoundBlue() {
   if (BlueLevel > 115) BlueRising = 0;

@@ -1,5 +1,6 @@
 #include "Lens.h"
 
+#include "Direction.h"
 #include "SceneMemory.h"
 #include "pc/Services.h"
 
@@ -67,16 +68,8 @@ void ClampLens() {
 
 // Rising: right one column, down two rows; falling: left two columns, up one row.
 void StepLens() {
-  if (LensXRising == 1) {
-    LensX = static_cast<std::int16_t>(LensX + 1);
-  } else if (LensXRising == 0) {
-    LensX = static_cast<std::int16_t>(LensX - 2);
-  }
-  if (LensYRising == 1) {
-    LensY = static_cast<std::int16_t>(LensY + 2);
-  } else if (LensYRising == 0) {
-    LensY = static_cast<std::int16_t>(LensY - 1);
-  }
+  LensX = Stepped(LensX, LensXRising, 1, 2);
+  LensY = Stepped(LensY, LensYRising, 2, 1);
 }
 
 }  // namespace

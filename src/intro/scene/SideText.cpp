@@ -1,5 +1,6 @@
 #include "SideText.h"
 
+#include "Direction.h"
 #include "SceneMemory.h"
 #include "bgi/Graph.h"
 #include "pc/Services.h"
@@ -51,13 +52,7 @@ void TransposeSideText() {
   }
 }
 
-void StepWave() {
-  if (WaveRising == 1) {
-    WaveOffset = static_cast<std::uint8_t>(WaveOffset + 1);
-  } else if (WaveRising == 0) {
-    WaveOffset = static_cast<std::uint8_t>(WaveOffset - 1);
-  }
-}
+void StepWave() { WaveOffset = Stepped(WaveOffset, WaveRising, 1, 1); }
 
 void BoundWave() {
   if (WaveOffset > 20) WaveRising = 0;
