@@ -73,28 +73,21 @@ void SdlDisplay::ForgetTextures() {
   onTexture = {};
 }
 
+void SdlDisplay::KeepTexture(SDL_Texture*& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling) {
+  if (texture != nullptr && wanted.width == size.width && wanted.height == size.height) return;
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, wanted.width, wanted.height);
+  if (texture == nullptr) throw SdlFailure("cannot make a texture");
+  SDL_SetTextureScaleMode(texture, scaling);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  size = wanted;
+  onTexture = {};
+}
+
 void SdlDisplay::PrepareTextures(Size wantedSource, Size wantedPrescaled) {
-  if (source == nullptr || wantedSource.width != sourceSize.width || wantedSource.height != sourceSize.height) {
-    if (source != nullptr) SDL_DestroyTexture(source);
-    source = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, wantedSource.width,
-                               wantedSource.height);
-    if (source == nullptr) throw SdlFailure("cannot make a texture");
-    SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    sourceSize = wantedSource;
-    onTexture = {};
-  }
-  if (prescaled == nullptr || wantedPrescaled.width != prescaledSize.width ||
-      wantedPrescaled.height != prescaledSize.height) {
-    if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
-    prescaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, wantedPrescaled.width,
-                                  wantedPrescaled.height);
-    if (prescaled == nullptr) throw SdlFailure("cannot make a texture");
-    SDL_SetTextureScaleMode(prescaled, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(prescaled, SDL_BLENDMODE_NONE);
-    prescaledSize = wantedPrescaled;
-    onTexture = {};
-  }
+  // The frame itself is enlarged without filtering; the enlargement is filtered down.
+  KeepTexture(source, sourceSize, wantedSource, SDL_TEXTUREACCESS_STREAMING, SDL_ScaleModeNearest);
+  KeepTexture(prescaled, prescaledSize, wantedPrescaled, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
 }
 
 void SdlDisplay::UpdatePrescaled(Size factors) {

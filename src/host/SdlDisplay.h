@@ -31,6 +31,8 @@ class SdlDisplay {
  private:
   void Draw(const pc::Frame& frame);
   void PrepareTextures(Size source, Size prescaled);
+  // (Re)makes `texture` when it is missing or not of the wanted size.
+  void KeepTexture(SDL_Texture*& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling);
   void UpdatePrescaled(Size factors);
 
   SDL_Window* window = nullptr;

@@ -49,9 +49,12 @@ bool DosFiles::TakeInjectedFailure(DosCall call, DosResult& result) {
   return true;
 }
 
-std::FILE* DosFiles::FileOf(std::uint16_t handle) const {
-  if (handle < FirstFileHandle || handle >= FirstFileHandle + HandleCount) return nullptr;
-  return files[handle - FirstFileHandle];
+std::FILE* DosFiles::FileForCall(DosCall call, std::uint16_t handle, DosResult& result) {
+  if (TakeInjectedFailure(call, result)) return nullptr;
+  std::FILE* file = nullptr;
+  if (handle >= FirstFileHandle && handle < FirstFileHandle + HandleCount) file = files[handle - FirstFileHandle];
+  if (file == nullptr) result.error = dos_error::InvalidHandle;
+  return file;
 }
 
 DosResult DosFiles::OpenAs(std::string_view name, const char* hostMode) {
@@ -100,12 +103,8 @@ DosResult DosFiles::Open(std::string_view name, DosOpenMode mode) {
 
 DosResult DosFiles::Close(std::uint16_t handle) {
   DosResult result;
-  if (TakeInjectedFailure(DosCall::Close, result)) return result;
-  std::FILE* file = FileOf(handle);
-  if (file == nullptr) {
-    result.error = dos_error::InvalidHandle;
-    return result;
-  }
+  std::FILE* file = FileForCall(DosCall::Close, handle, result);
+  if (file == nullptr) return result;
   files[handle - FirstFileHandle] = nullptr;
   if (std::fclose(file) != 0) result.error = DosErrorOf(errno, dos_error::WriteFault);
   return result;
@@ -113,12 +112,8 @@ DosResult DosFiles::Close(std::uint16_t handle) {
 
 DosResult DosFiles::Read(std::uint16_t handle, std::span<std::uint8_t> buffer) {
   DosResult result;
-  if (TakeInjectedFailure(DosCall::Read, result)) return result;
-  std::FILE* file = FileOf(handle);
-  if (file == nullptr) {
-    result.error = dos_error::InvalidHandle;
-    return result;
-  }
+  std::FILE* file = FileForCall(DosCall::Read, handle, result);
+  if (file == nullptr) return result;
   std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file);
   if (count < buffer.size() && std::ferror(file)) {
     result.error = dos_error::ReadFault;
@@ -131,12 +126,8 @@ DosResult DosFiles::Read(std::uint16_t handle, std::span<std::uint8_t> buffer) {
 
 DosResult DosFiles::Write(std::uint16_t handle, std::span<const std::uint8_t> data) {
   DosResult result;
-  if (TakeInjectedFailure(DosCall::Write, result)) return result;
-  std::FILE* file = FileOf(handle);
-  if (file == nullptr) {
-    result.error = dos_error::InvalidHandle;
-    return result;
-  }
+  std::FILE* file = FileForCall(DosCall::Write, handle, result);
+  if (file == nullptr) return result;
   // A full disk shows as fewer bytes written, not as an error, as on DOS.
   result.value = static_cast<std::uint32_t>(std::fwrite(data.data(), 1, data.size(), file));
   std::clearerr(file);
@@ -145,12 +136,8 @@ DosResult DosFiles::Write(std::uint16_t handle, std::span<const std::uint8_t> da
 
 DosResult DosFiles::Seek(std::uint16_t handle, std::int32_t offset, DosSeekOrigin origin) {
   DosResult result;
-  if (TakeInjectedFailure(DosCall::Seek, result)) return result;
-  std::FILE* file = FileOf(handle);
-  if (file == nullptr) {
-    result.error = dos_error::InvalidHandle;
-    return result;
-  }
+  std::FILE* file = FileForCall(DosCall::Seek, handle, result);
+  if (file == nullptr) return result;
   int whence = origin == DosSeekOrigin::Start ? SEEK_SET : origin == DosSeekOrigin::Current ? SEEK_CUR : SEEK_END;
   if (std::fseek(file, offset, whence) != 0) {
     result.error = DosErrorOf(errno, dos_error::ReadFault);

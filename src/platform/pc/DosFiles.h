@@ -62,7 +62,8 @@ class DosFiles {
   static constexpr std::size_t HandleCount = 20;
 
   bool TakeInjectedFailure(DosCall call, DosResult& result);
-  std::FILE* FileOf(std::uint16_t handle) const;
+  // The open file behind a handle for a call, or nullptr with the call's error in `result`.
+  std::FILE* FileForCall(DosCall call, std::uint16_t handle, DosResult& result);
   DosResult OpenAs(std::string_view name, const char* hostMode);
 
   std::filesystem::path folder;
