@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "bgi/Graph.h"
 #include "crt/Console.h"
-#include "crt/Runtime.h"
 #include "driver/Graphics.h"
+#include "driver/MainSequence.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
 #include "scene/FrameLoop.h"
@@ -26,13 +25,8 @@ std::unique_ptr<pc::Machine> SceneMachine() {
   options.folder = std::filesystem::temp_directory_path();
   auto machine = std::make_unique<pc::Machine>(options);
   pc::UseMachine(machine.get());
-  scene::ClearSceneGlobals();
-  crt::StartRuntime();
-  crt::StartConsole();
-  bgi::StartGraphKernel();
-  driver::StartGraphics();
-  std::copy_n(scene::ScenePicture.begin() + scene::PicturePaletteOffset, driver::ScenePalette.size(),
-              driver::ScenePalette.begin());
+  driver::StartUp();
+  driver::EnterSceneMode();
   driver::ApplyScenePalette();
   return machine;
 }

@@ -19,11 +19,6 @@ namespace {
 const std::filesystem::path Tool = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/hsc/nightferry-hsc";
 const std::filesystem::path Song = std::filesystem::path(NIGHTFERRY_SOURCE_DIR) / "src/intro/assets/song.hsc";
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-}
-
 struct Ran {
   int exitCode;
   std::string out, errors;
@@ -34,7 +29,7 @@ Ran RunTool(const std::string& arguments) {
   std::string command = "'" + Tool.string() + "' " + arguments + " >'" + (folder.Path() / "out").string() + "' 2>'" +
                         (folder.Path() / "err").string() + "'";
   int status = std::system(command.c_str());
-  return {WEXITSTATUS(status), ReadText(folder.Path() / "out"), ReadText(folder.Path() / "err")};
+  return {WEXITSTATUS(status), testing_support::ReadFile(folder.Path() / "out"), testing_support::ReadFile(folder.Path() / "err")};
 }
 
 // What the machine's chip saw, in the tool's words, is what the song engine wrote.
@@ -56,7 +51,7 @@ TEST(HscTool, RenderWritesAStereoWavAtTheChipRate) {
   std::filesystem::path wav = folder.Path() / "song.wav";
   Ran ran = RunTool("render '" + Song.string() + "' --seconds 2 --out '" + wav.string() + "'");
   ASSERT_EQ(ran.exitCode, 0) << ran.errors;
-  std::string bytes = ReadText(wav);
+  std::string bytes = testing_support::ReadFile(wav);
   ASSERT_GE(bytes.size(), 44u);
   auto Word = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
   EXPECT_EQ(Word(22), 2) << "channels";

@@ -16,11 +16,6 @@ namespace {
 const std::filesystem::path SourceDir = NIGHTFERRY_SOURCE_DIR;
 const std::filesystem::path Compiler = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/song/make-song";
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-}
-
 struct Compiled {
   int exitCode;
   std::string errors;
@@ -33,7 +28,7 @@ Compiled Compile(const testing_support::TempFolder& folder, const std::filesyste
   std::string command = "'" + Compiler.string() + "' '" + score.string() + "' '" + module.string() + "' 2>'" +
                         errors.string() + "'";
   int status = std::system(command.c_str());
-  return {WEXITSTATUS(status), ReadText(errors), ReadText(module)};
+  return {WEXITSTATUS(status), testing_support::ReadFile(errors), testing_support::ReadFile(module)};
 }
 
 TEST(SongAsset, HasTheIntrosLayout) {
@@ -53,7 +48,7 @@ TEST(SongAsset, IsWhatTheCompilerMakesOfTheScore) {
   testing_support::TempFolder folder;
   Compiled compiled = Compile(folder, SourceDir / "tools/song/nightferry.score");
   ASSERT_EQ(compiled.exitCode, 0) << compiled.errors;
-  EXPECT_EQ(compiled.module, ReadText(SourceDir / "src/intro/assets/song.hsc"))
+  EXPECT_EQ(compiled.module, testing_support::ReadFile(SourceDir / "src/intro/assets/song.hsc"))
       << "the committed song is not the score's: rebuild it with the song-asset target";
 }
 

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "bgi/Graph.h"
-#include "crt/Console.h"
 #include "crt/Runtime.h"
 #include "driver/Graphics.h"
+#include "driver/MainSequence.h"
 #include "pc/Services.h"
 #include "scene/Lens.h"
 #include "scene/SceneMemory.h"
@@ -13,14 +12,10 @@
 namespace scene_testing {
 
 SceneTest::SceneTest() {
-  scene::ClearSceneGlobals();
-  crt::StartRuntime();
-  crt::StartConsole();
-  bgi::StartGraphKernel();
+  driver::StartUp();
   crt::SetRandSeed(20240601);
-  driver::StartGraphics();
-  std::span<const std::uint8_t, 768> palette(scene::ScenePicture.data() + scene::PicturePaletteOffset, 768);
-  driver::ApplyPalette(palette);
+  driver::EnterSceneMode();
+  driver::ApplyScenePalette();
 }
 
 std::uint8_t SceneTest::Screen(int x, int y) {

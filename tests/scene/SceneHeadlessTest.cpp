@@ -9,16 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "bgi/Graph.h"
-#include "crt/Console.h"
-#include "crt/Runtime.h"
 #include "driver/Graphics.h"
+#include "driver/MainSequence.h"
 #include "driver/ProgramState.h"
 #include "host/Headless.h"
 #include "scene/FrameLoop.h"
 #include "scene/SceneMemory.h"
 #include "support/TestMachine.h"
-#include "toolkit/VgaHelpers.h"
 
 using testing_support::TempFolder;
 
@@ -26,14 +23,8 @@ namespace {
 
 // The machine as the intro sets it up for the scene, then the scene.
 void SceneProgram() {
-  scene::ClearSceneGlobals();
-  crt::StartRuntime();
-  crt::StartConsole();
-  bgi::StartGraphKernel();
-  toolkit::InitToolkit();
-  driver::StartGraphics();
-  std::copy_n(scene::ScenePicture.begin() + scene::PicturePaletteOffset, driver::ScenePalette.size(),
-              driver::ScenePalette.begin());
+  driver::StartUp();
+  driver::EnterSceneMode();
   driver::ApplyScenePalette();
   scene::RunScene();
 }

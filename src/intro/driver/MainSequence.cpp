@@ -40,6 +40,12 @@ void StartUp() {
   toolkit::InitToolkit();
 }
 
+void EnterSceneMode() {
+  StartGraphics();
+  ApplyScenePalette();
+  std::copy_n(scene::ScenePicture.begin() + scene::PicturePaletteOffset, ScenePalette.size(), ScenePalette.begin());
+}
+
 void RunIntro() {
   StartUp();
   crt::WriteLn();
@@ -50,9 +56,7 @@ void RunIntro() {
   crt::GotoXY(15, 13);
   music::StageSong();
   crt::Write("..");
-  StartGraphics();
-  ApplyScenePalette();
-  std::copy_n(scene::ScenePicture.begin() + scene::PicturePaletteOffset, ScenePalette.size(), ScenePalette.begin());
+  EnterSceneMode();
   EmptyKeyboard();
   do {
     ApplyScenePalette();
