@@ -31,7 +31,7 @@ std::string DescribeMachine(pc::Machine& machine, const ProgramDescriber& descri
   report.Field("x", machine.MouseX());
   report.Field("y", machine.MouseY());
   report.EndObject();
-  const pc::InterruptRoutine* timerHook = machine.Vectors().Get(0x1C);
+  const pc::InterruptRoutine* timerHook = machine.Vectors().Get(pc::TimerHookVector);
   report.Field("vector1C", timerHook != nullptr ? timerHook->name : "none");
   if (describeProgram) {
     report.BeginObject("program");

@@ -14,9 +14,6 @@ const std::span<const std::uint8_t>& SongBlob = assets::SongFile;
 namespace {
 
 constexpr const char* TempFileName = "TeMP.FLi";
-constexpr std::uint16_t BiosDataSegment = 0x40;
-constexpr std::uint16_t KeyboardHeadOffset = 0x1A;
-constexpr std::uint16_t KeyboardTailOffset = 0x1C;
 
 crt::TextFile TempFile;
 
@@ -24,7 +21,8 @@ void PrintProgressDot() { crt::Write('.'); }
 
 // Every key typed so far is dropped: the buffer's head catches up with its tail.
 void EmptyKeyboardBuffer() {
-  pc::PokeWord(BiosDataSegment, KeyboardHeadOffset, pc::PeekWord(BiosDataSegment, KeyboardTailOffset));
+  pc::PokeWord(pc::BiosDataArea::Segment, pc::keyboard::HeadOffset,
+               pc::PeekWord(pc::BiosDataArea::Segment, pc::keyboard::TailOffset));
 }
 
 }  // namespace

@@ -9,20 +9,19 @@
 #include "crt/Console.h"
 #include "music/Music.h"
 #include "music/Song.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
+#include "pc/Vga.h"
 
 namespace toolkit {
 
 namespace {
 
-constexpr std::uint16_t CrtcIndexPort = 0x3D4;
-constexpr std::uint16_t CrtcDataPort = 0x3D5;
-constexpr std::uint8_t PresetRowScanRegister = 8;
 constexpr int CreditsRow = 2;
 
 void SetPresetRowScan(std::uint8_t value) {
-  pc::OutPort(CrtcIndexPort, PresetRowScanRegister);
-  pc::OutPort(CrtcDataPort, value);
+  pc::OutPort(pc::port::CrtcIndex, pc::Vga::PresetRowScanRegister);
+  pc::OutPort(pc::port::CrtcData, value);
 }
 
 // The handle as a field of ten cells from `column` on: the blanks at its ends wipe what the

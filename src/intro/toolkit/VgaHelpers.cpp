@@ -2,15 +2,13 @@
 
 #include "crt/Console.h"
 #include "crt/Runtime.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
 
 namespace toolkit {
 
 namespace {
-constexpr std::uint16_t InputStatusPort = 0x3DA;
 constexpr std::uint8_t VerticalRetraceBit = 0x08;
-constexpr std::uint16_t DacWriteIndexPort = 0x3C8;
-constexpr std::uint16_t DacDataPort = 0x3C9;
 }  // namespace
 
 void InitToolkit() {
@@ -29,17 +27,17 @@ void WaitMs(std::uint16_t ms) {
 }
 
 void WaitRetrace() {
-  while ((pc::InPort(InputStatusPort) & VerticalRetraceBit) != 0) {
+  while ((pc::InPort(pc::port::InputStatus1) & VerticalRetraceBit) != 0) {
   }
-  while ((pc::InPort(InputStatusPort) & VerticalRetraceBit) == 0) {
+  while ((pc::InPort(pc::port::InputStatus1) & VerticalRetraceBit) == 0) {
   }
 }
 
 void SetDacColour(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  pc::OutPort(DacWriteIndexPort, index);
-  pc::OutPort(DacDataPort, red);
-  pc::OutPort(DacDataPort, green);
-  pc::OutPort(DacDataPort, blue);
+  pc::OutPort(pc::port::DacWriteIndex, index);
+  pc::OutPort(pc::port::DacData, red);
+  pc::OutPort(pc::port::DacData, green);
+  pc::OutPort(pc::port::DacData, blue);
 }
 
 void ClearTextScreen() {

@@ -3,23 +3,20 @@
 #include <atomic>
 
 #include "Player.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
 
 namespace hsc {
 
 namespace {
 
-constexpr std::uint8_t TimerHookVector = 0x1C;
-constexpr std::uint16_t IndexPort = 0x388;
-constexpr std::uint16_t DataPort = 0x389;
-
 // The chip as the player reaches it on the machine.
 class PortBus final : public ChipBus {
  public:
   explicit PortBus(pc::Machine& machine) : machine(machine) {}
   void Write(std::uint8_t reg, std::uint8_t value) override {
-    machine.OutPort(IndexPort, reg);
-    machine.OutPort(DataPort, value);
+    machine.OutPort(pc::port::OplIndex, reg);
+    machine.OutPort(pc::port::OplData, value);
   }
   void Reset() override {
     machine.SyncAudio();
@@ -65,8 +62,8 @@ void Start(std::span<const std::uint8_t> module, bool polled, bool chain) {
   Object.chain = chain;
   Object.pendingSteps.store(0, std::memory_order_relaxed);
   Object.playing.store(true, std::memory_order_relaxed);
-  Object.savedVector = pc::GetIntVec(TimerHookVector);
-  pc::SetIntVec(TimerHookVector, &TickRoutine);
+  Object.savedVector = pc::GetIntVec(pc::TimerHookVector);
+  pc::SetIntVec(pc::TimerHookVector, &TickRoutine);
 }
 
 void Poll() {
@@ -80,7 +77,7 @@ void Poll() {
 void Stop() {
   if (!Object.playing.load(std::memory_order_relaxed)) return;
   pc::Machine& machine = pc::CurrentMachine();
-  pc::SetIntVec(TimerHookVector, Object.savedVector);
+  pc::SetIntVec(pc::TimerHookVector, Object.savedVector);
   machine.WaitForTimerTick();
   PortBus chip(machine);
   chip.Reset();

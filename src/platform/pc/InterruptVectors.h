@@ -13,6 +13,9 @@ struct InterruptRoutine {
   void (*entry)(Machine& machine);
 };
 
+// The user timer hook: the BIOS calls it on every timer tick.
+constexpr std::uint8_t TimerHookVector = 0x1C;
+
 // The BIOS's own routine for the user timer hook: it returns at once.
 extern const InterruptRoutine BiosTimerHook;
 

@@ -6,6 +6,7 @@
 #include "BiosServices.h"
 #include "UsKeyboard.h"
 #include "MouseDriver.h"
+#include "Ports.h"
 
 namespace pc {
 
@@ -208,12 +209,12 @@ std::uint8_t Machine::InPort(std::uint16_t port) {
   if (!InsideTimerTick) {
     FlushChargedTime();
     CheckStop();
-    if (port == 0x3DA) return ReadInputStatus();
+    if (port == port::InputStatus1) return ReadInputStatus();
     lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
   }
   switch (port) {
-    case 0x3D5: return vga.ReadCrtcData();
-    case 0x388: return chip.ReadStatus();
+    case port::CrtcData: return vga.ReadCrtcData();
+    case port::OplIndex: return chip.ReadStatus();
     default: return 0xFF;
   }
 }
@@ -223,16 +224,16 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
     FlushChargedTime();
     CheckStop();
     lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
-    if (port == 0x388 || port == 0x389) SyncAudio();
+    if (port == port::OplIndex || port == port::OplData) SyncAudio();
     if (portWriteObserver) portWriteObserver(port, value);
   }
   switch (port) {
-    case 0x3C8: vga.WriteDacIndex(value); break;
-    case 0x3C9: vga.WriteDacData(value); break;
-    case 0x3D4: vga.WriteCrtcIndex(value); break;
-    case 0x3D5: vga.WriteCrtcData(value); break;
-    case 0x388: chip.WriteIndex(value); break;
-    case 0x389: chip.WriteData(value); break;
+    case port::DacWriteIndex: vga.WriteDacIndex(value); break;
+    case port::DacData: vga.WriteDacData(value); break;
+    case port::CrtcIndex: vga.WriteCrtcIndex(value); break;
+    case port::CrtcData: vga.WriteCrtcData(value); break;
+    case port::OplIndex: chip.WriteIndex(value); break;
+    case port::OplData: chip.WriteData(value); break;
     default: break;
   }
 }
@@ -259,7 +260,7 @@ void Machine::Exit(int exitCode) {
 void Machine::RunTimerTick() {
   std::lock_guard lock(tickMutex);
   ticks.fetch_add(1);
-  const InterruptRoutine* routine = vectors.Get(0x1C);
+  const InterruptRoutine* routine = vectors.Get(TimerHookVector);
   if (routine == nullptr) return;
   InsideTimerTick = true;
   routine->entry(*this);
