@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "pc/Services.h"
+
 // Everything the 320 x 200 scene reads and writes besides the screen: the picture, the
 // composition buffer, the lens scratch block, the dot tables and the scalar state. All of it
 // is global and lives for the whole run; only the picture starts non-zero.
@@ -27,7 +29,7 @@ constexpr int SideColumn = ComposedWidth;
 
 // The screen: 320 x 200, one byte per pixel at A000:y*320+x, reached through the machine's
 // services so that the slow bus is charged.
-constexpr std::uint16_t ScreenSegment = 0xA000;
+constexpr std::uint16_t ScreenSegment = pc::GraphicsSegment;
 inline std::uint16_t ScreenOffset(int x, int y) { return static_cast<std::uint16_t>(y * PictureWidth + x); }
 // Screen columns `first`..319 of every row to colour 0, one block move per row.
 void ClearScreenColumns(int first);

@@ -7,7 +7,7 @@
 namespace toolkit {
 
 namespace {
-constexpr std::uint16_t ScreenSegment = 0xA000;
+constexpr std::uint16_t ScreenSegment = pc::GraphicsSegment;
 constexpr int RowBytes = 320;
 constexpr int ScreenBytes = 64000;
 }  // namespace

@@ -9,7 +9,7 @@ namespace bgi {
 
 namespace {
 
-constexpr std::uint16_t FrameSegment = 0xA000;
+constexpr std::uint16_t FrameSegment = pc::GraphicsSegment;
 
 void PutPixel(int x, int y, std::uint8_t colour) {
   const DriverMode& mode = Kernel().mode;

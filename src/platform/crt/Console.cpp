@@ -40,7 +40,7 @@ void SetBiosCursor(Cell cell) {
 void PutCell(Cell cell, char character) {
   if (State.directVideo) {
     auto offset = static_cast<std::uint16_t>((cell.row * pc::TextColumns + cell.column) * 2);
-    pc::PokeWord(0xB800, offset, static_cast<std::uint16_t>(State.textAttr << 8 | static_cast<std::uint8_t>(character)));
+    pc::PokeWord(pc::TextSegment, offset, static_cast<std::uint16_t>(State.textAttr << 8 | static_cast<std::uint8_t>(character)));
     return;
   }
   pc::Registers registers;

@@ -8,9 +8,6 @@ namespace pc {
 namespace {
 Machine* Current = nullptr;
 
-constexpr std::uint16_t GraphicsSegment = 0xA000;
-constexpr std::uint16_t TextSegment = 0xB800;
-
 // Where a segment's bytes live in the card's memory, or nullptr when it is not video memory.
 std::uint8_t* VideoBytes(std::uint16_t segment, std::uint16_t offset) {
   if (segment == GraphicsSegment) return CurrentMachine().Video().MemoryAt(Vga::GraphicsBase + offset);

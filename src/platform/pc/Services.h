@@ -16,6 +16,9 @@ std::uint8_t InPort(std::uint16_t port);
 void OutPort(std::uint16_t port, std::uint8_t value);
 void Intr(std::uint8_t number, Registers& registers);
 
+constexpr std::uint16_t GraphicsSegment = 0xA000;  // the 320 x 200 frame buffer
+constexpr std::uint16_t TextSegment = 0xB800;      // the colour text screen
+
 // Real-mode memory that the machine has: the BIOS data area (segment 0040h) and video memory
 // (segments A000h and B800h). Video memory sits on the slow bus: single accesses cost one
 // transfer each, block moves one transfer per four bytes.
