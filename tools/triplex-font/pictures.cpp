@@ -1,27 +1,25 @@
-// triplex-font-pictures: draws the Triplex font through the graphics kernel on an emulated PC
-// and saves two pictures to look at: every side-text line of the scene as the scene draws it
-// into screen columns 296..319, and a line of horizontal text in sizes 1 to 4.
+// triplex-font-pictures: draws the Triplex font through the graphics kernel on an emulated PC,
+// with the intro's own graphics start-up and side-text drawing, and saves two pictures to look
+// at: every side-text line of the scene as the scene draws it into screen columns 296..319, and
+// a line of horizontal text in sizes 1 to 4.
 //
-//   triplex-font-pictures DRIVER.bgi FONT.bin SIDE-TEXT.png SIZES.png
+//   triplex-font-pictures SIDE-TEXT.png SIZES.png
 
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "bgi/Graph.h"
+#include "driver/Graphics.h"
+#include "driver/MainSequence.h"
 #include "host/Captures.h"
 #include "pc/Services.h"
+#include "scene/SideText.h"
 
 namespace {
 
-constexpr std::array<const char*, 10> SideTextLines{
-    "NiGHT FeRRY ", "SysOp:      ", "GLaSSFoX    ", "SiNG NoW :  ", "1-555-0142  ",
-    "   0-2      ", " DayZ WareZ ", " No LaMeRZ! ", " CaLL NoW!  ", "------------"};
 constexpr int FirstColumn = 296;
 constexpr int ColumnWidth = 24;
 // Of the side column, only screen columns 300..318 reach the scene's text band.
@@ -31,42 +29,7 @@ constexpr int Height = 200;
 constexpr int Scale = 4;
 constexpr int Gap = 4;
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read " + path);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::int16_t AnyHardware() { return 0; }
-
-void StartKernel(const std::vector<std::uint8_t>& driverImage, const std::vector<std::uint8_t>& fontImage) {
-  bgi::StartGraphKernel();
-  bgi::InstallUserDriver("SVGA256", AnyHardware);
-  if (bgi::RegisterBgiDriver(driverImage) < 0 || bgi::RegisterBgiFont(fontImage) < 0) {
-    throw std::runtime_error("the kernel refuses the images");
-  }
-  int driver = bgi::Detect, mode = 0;
-  bgi::InitGraph(driver, mode, "");
-  if (driver < 0) throw std::runtime_error("no graphics mode");
-}
-
-std::uint8_t Pixel(int x, int y) { return pc::PeekByte(0xA000, static_cast<std::uint16_t>(y * 320 + x)); }
-
-// The steps of the scene's side text: clear the column, then the characters from the last one
-// up, each twice, the second copy a pixel higher.
-void DrawSideLine(const std::string& line) {
-  for (int y = 0; y < Height; ++y) {
-    for (int x = FirstColumn; x < 320; ++x) pc::PokeByte(0xA000, static_cast<std::uint16_t>(y * 320 + x), 0);
-  }
-  bgi::SetTextStyle(bgi::TriplexFont, bgi::VerticalDirection, 1);
-  const int count = static_cast<int>(line.size());
-  for (int k = 1; k <= count; ++k) {
-    bgi::SetColor(7);
-    const std::string character(1, line[static_cast<std::size_t>(count - k)]);
-    bgi::OutTextXY(297, 14 * k, character);
-    bgi::OutTextXY(297, 14 * k - 1, character);
-  }
-}
+std::uint8_t Pixel(int x, int y) { return pc::PeekByte(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320 + x)); }
 
 void Fill(host::RgbaImage& image, int x, int y, std::array<std::uint8_t, 3> colour) {
   for (int dy = 0; dy < Scale; ++dy) {
@@ -87,9 +50,9 @@ std::array<std::uint8_t, 3> Shade(std::uint8_t index, int column) {
 host::RgbaImage SideTextPicture() {
   const int stripWidth = ColumnWidth + Gap;
   host::RgbaImage image;
-  image.Resize(static_cast<int>(SideTextLines.size()) * stripWidth * Scale, Height * Scale);
-  for (std::size_t line = 0; line < SideTextLines.size(); ++line) {
-    DrawSideLine(SideTextLines[line]);
+  image.Resize(static_cast<int>(scene::SideTextSchedule.size()) * stripWidth * Scale, Height * Scale);
+  for (std::size_t line = 0; line < scene::SideTextSchedule.size(); ++line) {
+    scene::DrawSideText(scene::SideTextSchedule[line].text);
     for (int y = 0; y < Height; ++y) {
       for (int column = 0; column < ColumnWidth; ++column) {
         const int x = FirstColumn + column;
@@ -104,7 +67,7 @@ host::RgbaImage SideTextPicture() {
 host::RgbaImage SizesPicture() {
   constexpr int Width = 320, Rows = 150, SizeScale = 3;
   for (int y = 0; y < Height; ++y) {
-    for (int x = 0; x < Width; ++x) pc::PokeByte(0xA000, static_cast<std::uint16_t>(y * 320 + x), 0);
+    for (int x = 0; x < Width; ++x) pc::PokeByte(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320 + x), 0);
   }
   bgi::SetColor(7);
   // Each line's cell: the top line, 35 px above the baseline at size 4, and 10 px of descenders.
@@ -130,12 +93,13 @@ host::RgbaImage SizesPicture() {
 
 int main(int argc, char** argv) {
   try {
-    if (argc != 5) throw std::invalid_argument("usage: triplex-font-pictures DRIVER.bgi FONT.bin SIDE-TEXT.png SIZES.png");
+    if (argc != 3) throw std::invalid_argument("usage: triplex-font-pictures SIDE-TEXT.png SIZES.png");
     pc::Machine machine{pc::MachineOptions{}};
     pc::UseMachine(&machine);
-    StartKernel(ReadBytes(argv[1]), ReadBytes(argv[2]));
-    host::SavePng(argv[3], SideTextPicture());
-    host::SavePng(argv[4], SizesPicture());
+    driver::StartUp();
+    driver::StartGraphics();
+    host::SavePng(argv[1], SideTextPicture());
+    host::SavePng(argv[2], SizesPicture());
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "triplex-font-pictures: %s\n", error.what());
