@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "support/RunTool.h"
 
 namespace {
 
@@ -104,14 +105,13 @@ TEST(ScenePictureMaker, RemakesTheCommittedPictureFromTheDrawing) {
   const std::filesystem::path scratch = scratchTemplate;
   const std::filesystem::path made = scratch / "scene-picture.rix";
   const std::filesystem::path preview = scratch / "preview.png";
-  const std::string command = "'" + tool.string() + "' '" + (SourceDir / "tools/scene-picture/ferry.svg").string() +
-                              "' '" + made.string() + "' --preview '" + preview.string() + "'";
-  const int status = std::system(command.c_str());
+  const testing_support::ToolRun run =
+      testing_support::RunTool(tool, {SourceDir / "tools/scene-picture/ferry.svg", made, "--preview", preview});
 
   const std::vector<std::uint8_t> madeBytes = ReadBytes(made);
   const std::vector<std::uint8_t> previewBytes = ReadBytes(preview);
   std::filesystem::remove_all(scratch);
-  ASSERT_EQ(status, 0) << command;
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   EXPECT_TRUE(madeBytes == ReadBytes(CommittedPicture))
       << "scene-picture.rix is stale: rebuild it with the scene-picture-asset target and commit it";

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "bgi/DriverImage.h"
 #include "bgi/FontImage.h"
 #include "bgi/Graph.h"
+#include "support/RunTool.h"
 
 namespace assets {
 extern const std::span<const std::uint8_t> Svga256DriverFile;
@@ -33,13 +33,14 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 // Runs a tool with `arguments` and an output file in a scratch folder; returns what it wrote.
-std::vector<std::uint8_t> Make(const std::filesystem::path& tool, const std::string& arguments) {
+std::vector<std::uint8_t> Make(const std::filesystem::path& tool, std::vector<std::string> arguments) {
   EXPECT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build it";
   std::string scratchTemplate = (std::filesystem::temp_directory_path() / "bgi-image-XXXXXX").string();
   EXPECT_NE(mkdtemp(scratchTemplate.data()), nullptr);
   const std::filesystem::path made = std::filesystem::path(scratchTemplate) / "image";
-  const std::string command = "'" + tool.string() + "' " + arguments + " '" + made.string() + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  arguments.push_back(made);
+  const testing_support::ToolRun run = testing_support::RunTool(tool, arguments);
+  EXPECT_EQ(run.exitCode, 0) << tool << ": " << run.errors;
   std::vector<std::uint8_t> bytes = ReadBytes(made);
   std::filesystem::remove_all(scratchTemplate);
   return bytes;
@@ -47,10 +48,10 @@ std::vector<std::uint8_t> Make(const std::filesystem::path& tool, const std::str
 
 TEST(FontAndDriverImages, AreWhatTheirToolsMakeNow) {
   const std::vector<std::uint8_t> font =
-      Make(ToolsDir / "triplex-font/make-triplex-font", "/usr/share/hershey-fonts/rowmant.jhf");
+      Make(ToolsDir / "triplex-font/make-triplex-font", {"/usr/share/hershey-fonts/rowmant.jhf"});
   EXPECT_TRUE(font == ReadBytes(SourceDir / "src/intro/assets/triplex-font.bin"))
       << "triplex-font.bin is stale: rebuild it with the triplex-font-asset target and commit it";
-  const std::vector<std::uint8_t> driver = Make(ToolsDir / "svga256-driver/make-svga256-driver", "");
+  const std::vector<std::uint8_t> driver = Make(ToolsDir / "svga256-driver/make-svga256-driver", {});
   EXPECT_TRUE(driver == ReadBytes(SourceDir / "src/intro/assets/svga256-driver.bgi"))
       << "svga256-driver.bgi is stale: rebuild it with the svga256-driver-asset target and commit it";
 }
