@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +11,7 @@
 #include "bgi/DriverImage.h"
 #include "bgi/FontImage.h"
 #include "bgi/Graph.h"
+#include "support/Files.h"
 #include "support/RunTool.h"
 
 namespace assets {
@@ -27,23 +24,17 @@ namespace {
 const std::filesystem::path SourceDir = NIGHTFERRY_SOURCE_DIR;
 const std::filesystem::path ToolsDir = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools";
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadBytes;
 
 // Runs a tool with `arguments` and an output file in a scratch folder; returns what it wrote.
 std::vector<std::uint8_t> Make(const std::filesystem::path& tool, std::vector<std::string> arguments) {
   EXPECT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build it";
-  std::string scratchTemplate = (std::filesystem::temp_directory_path() / "bgi-image-XXXXXX").string();
-  EXPECT_NE(mkdtemp(scratchTemplate.data()), nullptr);
-  const std::filesystem::path made = std::filesystem::path(scratchTemplate) / "image";
+  const testing_support::TempFolder scratch;
+  const std::filesystem::path made = scratch.Path() / "image";
   arguments.push_back(made);
   const testing_support::ToolRun run = testing_support::RunTool(tool, arguments);
   EXPECT_EQ(run.exitCode, 0) << tool << ": " << run.errors;
-  std::vector<std::uint8_t> bytes = ReadBytes(made);
-  std::filesystem::remove_all(scratchTemplate);
-  return bytes;
+  return ReadBytes(made);
 }
 
 TEST(FontAndDriverImages, AreWhatTheirToolsMakeNow) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PlayerTraces.h"
+#include "support/Files.h"
 #include "support/RunTool.h"
-#include "support/TestMachine.h"
 
 namespace assets {
 extern const std::span<const std::uint8_t> SongFile;

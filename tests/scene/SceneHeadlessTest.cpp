@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "driver/Graphics.h"
@@ -41,10 +39,7 @@ int Number(const std::string& text, const std::string& name, std::size_t from = 
 }
 
 Dump ReadDump(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream stream;
-  stream << file.rdbuf();
-  const std::string text = stream.str();
+  const std::string text = testing_support::ReadFile(path);
   const std::size_t mouse = text.find("\"mouse\"");
   EXPECT_NE(mouse, std::string::npos) << path;
   return {Number(text, "lensX"), Number(text, "lensY"), Number(text, "lastMouseX"), Number(text, "lastMouseY"),

@@ -5,22 +5,9 @@
 
 #include "pc/Machine.h"
 #include "pc/Services.h"
+#include "support/Files.h"
 
 namespace testing_support {
-
-// A whole file's bytes; empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
-
-// A fresh temporary folder, removed again with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::filesystem::path& Path() const { return path; }
-
- private:
-  std::filesystem::path path;
-};
 
 // An emulated PC in a temporary folder, current for the services while it lives.
 class TestMachine {
