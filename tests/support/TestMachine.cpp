@@ -22,13 +22,4 @@ int TestMachine::Run(const std::function<void()>& program) {
   return -1;
 }
 
-std::string TestMachine::Row(int row) const {
-  std::string text;
-  const pc::Vga& vga = machine.Video();
-  for (int column = 0; column < pc::TextColumns; ++column) {
-    text += static_cast<char>(vga.Memory(pc::Vga::TextBase + static_cast<std::uint32_t>(((row - 1) * 80 + column) * 2)));
-  }
-  return text;
-}
-
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include "pc/Machine.h"
 #include "pc/Services.h"
 #include "support/Files.h"
+#include "support/TextScreen.h"
 
 namespace testing_support {
 
@@ -21,8 +22,9 @@ class TestMachine {
 
   // Runs program code until it ends; returns its exit code, or -1 when it simply returned.
   int Run(const std::function<void()>& program);
-  // The 80 x 25 text screen as it is in memory now, one string per row.
-  std::string Row(int row) const;
+  // The 80 x 25 text screen as it is in memory now: a row's characters, one cell.
+  std::string Row(int row) const { return TextRow(machine, row); }
+  TextCell Cell(int column, int row) const { return CellAt(machine, column, row); }
 
  private:
   static pc::MachineOptions InFolder(pc::MachineOptions options, const std::filesystem::path& folder);
