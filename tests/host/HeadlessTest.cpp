@@ -6,6 +6,7 @@
 #include "crt/Console.h"
 #include "crt/Runtime.h"
 #include "host/Headless.h"
+#include "support/Mode13h.h"
 #include "support/TestMachine.h"
 #include "toolkit/VgaHelpers.h"
 
@@ -32,9 +33,7 @@ void SampleProgram() {
   while (!crt::KeyPressed()) toolkit::WaitMs(10);
   crt::Write("key ");
   crt::Write(static_cast<long>(crt::ReadKey()));
-  pc::Registers registers;
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
+  testing_support::EnterMode13h();
   for (std::uint16_t i = 0; i < 64000; i += 7) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i));
   toolkit::WaitRetrace();
   toolkit::WaitMs(500);
