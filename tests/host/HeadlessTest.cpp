@@ -7,6 +7,7 @@
 #include "crt/Runtime.h"
 #include "host/Headless.h"
 #include "support/Mode13h.h"
+#include "support/StateJson.h"
 #include "support/TestMachine.h"
 #include "toolkit/VgaHelpers.h"
 
@@ -62,7 +63,7 @@ TEST(Headless, TwoRunsWithTheSameOptionsWriteTheSameFiles) {
   std::string text = ReadFile(folder.Path() / "a.txt");
   EXPECT_EQ(text.rfind("C:\\>NIGHTFRY", 0), 0u);
   EXPECT_NE(text.find("\nseed "), std::string::npos);
-  EXPECT_NE(ReadFile(folder.Path() / "a.json").find("\"graphics320x200\""), std::string::npos);
+  EXPECT_EQ(testing_support::ReadState(folder.Path() / "a.json").at("video").at("mode"), "graphics320x200");
 }
 
 TEST(Headless, TheTimeLimitEndsTheRunWithCode124) {
