@@ -45,7 +45,9 @@ TEST_F(Typewriter, EachCharacterTakesFourSpinnerWaitsAndFiveColourDraws) {
   std::vector<std::uint32_t> after = NextDraws();
   EXPECT_EQ(after, DrawsAfter(static_cast<int>(line.size()) * 5));
   EXPECT_EQ(machine.Row(5).substr(0, line.size()), line);
-  for (int column = 1; column <= static_cast<int>(line.size()); ++column) EXPECT_EQ(machine.Cell(column, 5).attribute, 7);
+  for (int column = 1; column <= static_cast<int>(line.size()); ++column) {
+    EXPECT_EQ(machine.Cell(column, 5).attribute, 7);
+  }
   EXPECT_EQ(crt::WhereX(), static_cast<int>(line.size()) + 1);
   EXPECT_EQ(crt::TextAttr(), 7);
 }
