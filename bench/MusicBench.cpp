@@ -3,16 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "hsc/Player.h"
 #include "hsc/TimerPlayer.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
+#include "support/RunTool.h"
 
 namespace assets {
 extern const std::span<const std::uint8_t> SongFile;
@@ -63,12 +64,12 @@ void AdplayRealTimeFactor(benchmark::State& state) {
   fs::path wav = folder / "song.wav";
   std::ofstream(module, std::ios::binary)
       .write(reinterpret_cast<const char*>(assets::SongFile.data()), static_cast<std::streamsize>(assets::SongFile.size()));
-  std::string command = "adplay -q -e nuked -O disk -f 49716 --stereo --16bit -o -d '" + wav.string() + "' '" +
-                        module.string() + "' >/dev/null 2>&1";
+  const std::vector<std::string> arguments = {"-q", "-e", "nuked", "-O", "disk", "-f", "49716", "--stereo", "--16bit",
+                                              "-o", "-d", wav, module};
   double musicSeconds = 0, hostSeconds = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) {
+    if (testing_support::RunTool("adplay", arguments).exitCode != 0) {
       state.SkipWithError("adplay is not installed (Debian package adplay)");
       break;
     }

@@ -11,6 +11,7 @@
 
 #include "host/Window.h"
 #include "pc/Services.h"
+#include "support/Mode13h.h"
 #include "toolkit/VgaHelpers.h"
 
 namespace {
@@ -41,12 +42,6 @@ host::HostOptions WindowOptions() {
   return options;
 }
 
-void EnterGraphicsMode() {
-  pc::Registers registers;
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
-}
-
 // The window over a program that sits in a long wait: the DOS prompt with its blinking cursor
 // (argument 0), or a still 320 x 200 picture (argument 1). The window's start-up is not counted.
 void WindowIdle(benchmark::State& state) {
@@ -56,7 +51,7 @@ void WindowIdle(benchmark::State& state) {
   for (auto _ : state) {
     int exitCode = host::RunWindow(WindowOptions(), [graphics, &cpu, &wall] {
       if (graphics) {
-        EnterGraphicsMode();
+        testing_support::EnterMode13h();
         for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i / 320));
       }
       toolkit::WaitMs(1000);
@@ -83,7 +78,7 @@ void WindowFramePacing(benchmark::State& state) {
   for (auto _ : state) {
     double cpuBefore = ProcessCpuSeconds(), wallBefore = WallSeconds();
     int exitCode = host::RunWindow(WindowOptions(), [] {
-      EnterGraphicsMode();
+      testing_support::EnterMode13h();
       for (int frame = 0; frame < RunSeconds * 70; ++frame) {
         auto row = static_cast<std::uint16_t>(frame % 200 * 320);
         for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, row + x, static_cast<std::uint8_t>(frame));

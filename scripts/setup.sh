@@ -9,7 +9,8 @@ NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
   console-data hershey-fonts-data
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # The configuration looks for the test and benchmark libraries too, so they come with the program's.
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 )
 NIGHTFERRY_TEST_PACKAGES=(xvfb xauth librsvg2-bin sox adplay)
 

@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "support/Files.h"
+#include "support/RunTool.h"
 
 namespace {
 
@@ -25,10 +23,7 @@ constexpr std::size_t PixelOffset = 778;
 constexpr int Width = 320;
 constexpr int Height = 200;
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadBytes;
 
 const std::filesystem::path SourceDir = NIGHTFERRY_SOURCE_DIR;
 const std::filesystem::path CommittedPicture = SourceDir / "src/intro/assets/scene-picture.rix";
@@ -99,19 +94,15 @@ TEST(ScenePictureMaker, RemakesTheCommittedPictureFromTheDrawing) {
   const std::filesystem::path tool = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/scene-picture/make-scene-picture";
   ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build the make-scene-picture target";
 
-  std::string scratchTemplate = (std::filesystem::temp_directory_path() / "scene-picture-XXXXXX").string();
-  ASSERT_NE(mkdtemp(scratchTemplate.data()), nullptr);
-  const std::filesystem::path scratch = scratchTemplate;
-  const std::filesystem::path made = scratch / "scene-picture.rix";
-  const std::filesystem::path preview = scratch / "preview.png";
-  const std::string command = "'" + tool.string() + "' '" + (SourceDir / "tools/scene-picture/ferry.svg").string() +
-                              "' '" + made.string() + "' --preview '" + preview.string() + "'";
-  const int status = std::system(command.c_str());
+  const testing_support::TempFolder scratch;
+  const std::filesystem::path made = scratch.Path() / "scene-picture.rix";
+  const std::filesystem::path preview = scratch.Path() / "preview.png";
+  const testing_support::ToolRun run =
+      testing_support::RunTool(tool, {SourceDir / "tools/scene-picture/ferry.svg", made, "--preview", preview});
 
   const std::vector<std::uint8_t> madeBytes = ReadBytes(made);
   const std::vector<std::uint8_t> previewBytes = ReadBytes(preview);
-  std::filesystem::remove_all(scratch);
-  ASSERT_EQ(status, 0) << command;
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   EXPECT_TRUE(madeBytes == ReadBytes(CommittedPicture))
       << "scene-picture.rix is stale: rebuild it with the scene-picture-asset target and commit it";

@@ -3,12 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +11,8 @@
 #include "bgi/DriverImage.h"
 #include "bgi/FontImage.h"
 #include "bgi/Graph.h"
+#include "support/Files.h"
+#include "support/RunTool.h"
 
 namespace assets {
 extern const std::span<const std::uint8_t> Svga256DriverFile;
@@ -27,30 +24,25 @@ namespace {
 const std::filesystem::path SourceDir = NIGHTFERRY_SOURCE_DIR;
 const std::filesystem::path ToolsDir = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools";
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadBytes;
 
 // Runs a tool with `arguments` and an output file in a scratch folder; returns what it wrote.
-std::vector<std::uint8_t> Make(const std::filesystem::path& tool, const std::string& arguments) {
+std::vector<std::uint8_t> Make(const std::filesystem::path& tool, std::vector<std::string> arguments) {
   EXPECT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build it";
-  std::string scratchTemplate = (std::filesystem::temp_directory_path() / "bgi-image-XXXXXX").string();
-  EXPECT_NE(mkdtemp(scratchTemplate.data()), nullptr);
-  const std::filesystem::path made = std::filesystem::path(scratchTemplate) / "image";
-  const std::string command = "'" + tool.string() + "' " + arguments + " '" + made.string() + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::vector<std::uint8_t> bytes = ReadBytes(made);
-  std::filesystem::remove_all(scratchTemplate);
-  return bytes;
+  const testing_support::TempFolder scratch;
+  const std::filesystem::path made = scratch.Path() / "image";
+  arguments.push_back(made);
+  const testing_support::ToolRun run = testing_support::RunTool(tool, arguments);
+  EXPECT_EQ(run.exitCode, 0) << tool << ": " << run.errors;
+  return ReadBytes(made);
 }
 
 TEST(FontAndDriverImages, AreWhatTheirToolsMakeNow) {
   const std::vector<std::uint8_t> font =
-      Make(ToolsDir / "triplex-font/make-triplex-font", "/usr/share/hershey-fonts/rowmant.jhf");
+      Make(ToolsDir / "triplex-font/make-triplex-font", {"/usr/share/hershey-fonts/rowmant.jhf"});
   EXPECT_TRUE(font == ReadBytes(SourceDir / "src/intro/assets/triplex-font.bin"))
       << "triplex-font.bin is stale: rebuild it with the triplex-font-asset target and commit it";
-  const std::vector<std::uint8_t> driver = Make(ToolsDir / "svga256-driver/make-svga256-driver", "");
+  const std::vector<std::uint8_t> driver = Make(ToolsDir / "svga256-driver/make-svga256-driver", {});
   EXPECT_TRUE(driver == ReadBytes(SourceDir / "src/intro/assets/svga256-driver.bgi"))
       << "svga256-driver.bgi is stale: rebuild it with the svga256-driver-asset target and commit it";
 }

@@ -12,6 +12,7 @@
 #include "bgi/ImageFormat.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
+#include "support/Mode13h.h"
 
 namespace assets {
 extern const std::span<const std::uint8_t> Svga256DriverFile;
@@ -64,7 +65,7 @@ class GraphKernelTest : public testing::Test {
     ASSERT_EQ(bgi::GraphResult(), bgi::grOk);
   }
 
-  static std::uint8_t Pixel(int x, int y) { return pc::CurrentMachine().Video().Memory(static_cast<std::uint32_t>(y * 320 + x)); }
+  static std::uint8_t Pixel(int x, int y) { return testing_support::PixelAt(pc::CurrentMachine(), x, y); }
 
   static void ClearScreen() {
     for (std::uint32_t offset = 0; offset < 0x10000; ++offset) pc::CurrentMachine().Video().Memory(offset) = 0;

@@ -11,6 +11,7 @@
 #include "driver/Graphics.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
+#include "support/TextScreen.h"
 
 namespace {
 
@@ -23,19 +24,11 @@ class GraphicsTest : public testing::Test {
     bgi::StartGraphKernel();
     crt::StartConsole();
     // The mode set clears the screen, so the loading screen is read just before it.
-    machine.SetModeChangeHook([this] { loadingRow = TextRow(12); });
+    machine.SetModeChangeHook([this] { loadingRow = testing_support::TextRow(machine, 13); });
   }
   ~GraphicsTest() override {
     driver::ScenePalette.fill(0);
     pc::UseMachine(nullptr);
-  }
-
-  std::string TextRow(int row) const {
-    std::string text;
-    for (int column = 0; column < pc::TextColumns; ++column) {
-      text += static_cast<char>(machine.Video().Memory(pc::Vga::TextBase + static_cast<std::uint32_t>((row * pc::TextColumns + column) * 2)));
-    }
-    return text;
   }
 
   // The loading screen's dot row as StartGraphics finds it: two dots from column 15, row 13.
@@ -66,7 +59,7 @@ TEST_F(GraphicsTest, RefusedRegistrationShowsMinusSignAndCode) {
   for (const char* name : {"ONE", "TWO", "THREE", "FOUR"}) ASSERT_GT(bgi::InstallUserDriver(name, Absent), 0);
   WriteDots();
   driver::StartGraphics();
-  EXPECT_EQ(TextRow(12).substr(14, 5), "..-41");
+  EXPECT_EQ(testing_support::TextRow(machine, 13).substr(14, 5), "..-41");
   EXPECT_EQ(machine.Video().Mode(), pc::VideoMode::Text80x25);
 }
 

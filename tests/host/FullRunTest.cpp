@@ -7,6 +7,7 @@
 #include "driver/MainSequence.h"
 #include "driver/ProgramState.h"
 #include "host/Headless.h"
+#include "support/StateJson.h"
 #include "support/TestMachine.h"
 
 using testing_support::ReadFile;
@@ -70,10 +71,10 @@ TEST(FullRun, FromTheBannerToTheCreditsWithTheMusicFadingOut) {
   // The credits, typed on row 2, and the key that ended the scene still waiting.
   std::vector<std::string> credits = Lines(ReadFile(file("end.txt")));
   EXPECT_EQ(credits[1].rfind("CoDeD BY VORTeXON ", 0), 0u) << credits[1];
-  std::string state = ReadFile(file("end.json"));
-  EXPECT_NE(state.find("\"keys\": [14624]"), std::string::npos);
-  EXPECT_NE(state.find("\"vector1C\": \"bios\""), std::string::npos);
-  EXPECT_NE(state.find("\"mode\": \"text80x25\""), std::string::npos);
+  const nlohmann::json state = testing_support::ReadState(file("end.json"));
+  EXPECT_EQ(state.at("keyboard").at("keys"), nlohmann::json::array({14624}));
+  EXPECT_EQ(state.at("vector1C"), "bios");
+  EXPECT_EQ(state.at("video").at("mode"), "text80x25");
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "TeMP.FLi"));
 
   // Music through the scene; after the key (the melt takes 1.6 s) it fades over about 3.5 s
@@ -97,11 +98,9 @@ TEST(FullRun, FromTheLastRowTheBannerScrollsOntoRows24And25) {
 }
 
 namespace {
-// A whole-number field of a state dump; the first one of that name.
-std::int64_t StateField(const std::string& state, const std::string& name) {
-  std::size_t at = state.find("\"" + name + "\": ");
-  EXPECT_NE(at, std::string::npos) << name;
-  return at == std::string::npos ? -1 : std::stoll(state.substr(at + name.size() + 4));
+// A whole-number field of the scene's part of a state dump.
+std::int64_t SceneField(const nlohmann::json& state, const char* name) {
+  return state.at("program").at("scene").at(name).get<std::int64_t>();
 }
 }  // namespace
 
@@ -111,17 +110,17 @@ TEST(FullRun, TheSceneRunsOneFramePerRefresh) {
   std::string second = (folder.Path() / "second.json").string();
   // Both dumps fall 7 to 9 ms after a refresh, when that frame has been presented.
   EXPECT_EQ(RunIntro({"--at", "15.005:state=" + first, "--at", "17.5:state=" + second, "--until", "18"}), 124);
-  std::string before = ReadFile(first), after = ReadFile(second);
-  std::int64_t refreshes = StateField(after, "refreshes") - StateField(before, "refreshes");
+  const nlohmann::json before = testing_support::ReadState(first), after = testing_support::ReadState(second);
+  std::int64_t refreshes = after.at("refreshes").get<std::int64_t>() - before.at("refreshes").get<std::int64_t>();
   EXPECT_NEAR(refreshes, 175, 1);  // 2.5 s at 70.086 Hz
-  EXPECT_EQ(StateField(after, "framesPresented") - StateField(before, "framesPresented"), refreshes);
+  EXPECT_EQ(SceneField(after, "framesPresented") - SceneField(before, "framesPresented"), refreshes);
   // The blue level goes one step a frame along its 72-frame cycle.
-  std::int64_t blue = StateField(before, "blueLevel");
-  std::int64_t rising = StateField(before, "blueRising");
+  std::int64_t blue = SceneField(before, "blueLevel");
+  std::int64_t rising = SceneField(before, "blueRising");
   for (int step = 0; step < refreshes; ++step) {
     blue = rising != 0 ? blue + 2 : blue - 7;
     if (blue > 115) rising = 0;
     if (blue < 10) rising = 1;
   }
-  EXPECT_EQ(StateField(after, "blueLevel"), blue);
+  EXPECT_EQ(SceneField(after, "blueLevel"), blue);
 }

@@ -6,6 +6,8 @@
 #include "crt/Console.h"
 #include "crt/Runtime.h"
 #include "host/Headless.h"
+#include "support/Mode13h.h"
+#include "support/StateJson.h"
 #include "support/TestMachine.h"
 #include "toolkit/VgaHelpers.h"
 
@@ -32,9 +34,7 @@ void SampleProgram() {
   while (!crt::KeyPressed()) toolkit::WaitMs(10);
   crt::Write("key ");
   crt::Write(static_cast<long>(crt::ReadKey()));
-  pc::Registers registers;
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
+  testing_support::EnterMode13h();
   for (std::uint16_t i = 0; i < 64000; i += 7) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i));
   toolkit::WaitRetrace();
   toolkit::WaitMs(500);
@@ -63,7 +63,7 @@ TEST(Headless, TwoRunsWithTheSameOptionsWriteTheSameFiles) {
   std::string text = ReadFile(folder.Path() / "a.txt");
   EXPECT_EQ(text.rfind("C:\\>NIGHTFRY", 0), 0u);
   EXPECT_NE(text.find("\nseed "), std::string::npos);
-  EXPECT_NE(ReadFile(folder.Path() / "a.json").find("\"graphics320x200\""), std::string::npos);
+  EXPECT_EQ(testing_support::ReadState(folder.Path() / "a.json").at("video").at("mode"), "graphics320x200");
 }
 
 TEST(Headless, TheTimeLimitEndsTheRunWithCode124) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <vector>
 
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
@@ -13,13 +16,13 @@ TEST(StateDump, AfterTheGraphicsStartTheModeIs320x200AndEveryDacValueIsZero) {
   driver::StartUp();
   driver::StartGraphics();
   driver::ApplyScenePalette();
-  std::string state = host::DescribeMachine(*machine, driver::DescribeProgramState);
-  EXPECT_NE(state.find("\"mode\": \"graphics320x200\""), std::string::npos);
-  std::string zeros = "\"dac\": [0";
-  for (int i = 1; i < 768; ++i) zeros += ", 0";
-  EXPECT_NE(state.find(zeros + "]"), std::string::npos);
-  // The program's own sections follow the machine's.
-  for (const char* section : {"\"scene\"", "\"song\"", "\"hscPlayer\"", "\"vector1C\": \"bios\"", "\"keys\": []"}) {
-    EXPECT_NE(state.find(section), std::string::npos) << section;
+  const nlohmann::json state = nlohmann::json::parse(host::DescribeMachine(*machine, driver::DescribeProgramState));
+  EXPECT_EQ(state.at("video").at("mode"), "graphics320x200");
+  EXPECT_EQ(state.at("video").at("dac"), nlohmann::json(std::vector<int>(768, 0)));
+  EXPECT_EQ(state.at("vector1C"), "bios");
+  EXPECT_EQ(state.at("keyboard").at("keys"), nlohmann::json::array());
+  // The program's own sections beside the machine's.
+  for (const char* section : {"scene", "song", "hscPlayer"}) {
+    EXPECT_TRUE(state.at("program").contains(section)) << section;
   }
 }

@@ -32,9 +32,6 @@ class Credits : public ::testing::Test {
     machine->PostInput(space);
     machine->WaitFor(1'000'000);
   }
-  std::uint8_t Attribute(int column, int row) {
-    return machine->Video().Memory(pc::Vga::TextBase + static_cast<std::uint32_t>(((row - 1) * 80 + column - 1) * 2 + 1));
-  }
   TestMachine machine;
   std::uint8_t crtcIndex = 0;
   std::vector<std::uint8_t> presetRowScans;
@@ -49,9 +46,9 @@ TEST_F(Credits, TypeRevealSlideAndBobThenEndWithTheKeyStillWaiting) {
   EXPECT_EQ(machine->Video().Mode(), pc::VideoMode::Text80x25);
   // The slide back leaves the handle where the reveal put it, with the blank before it.
   EXPECT_EQ(machine.Row(2), "CoDeD BY VORTeXON" + std::string(63, ' '));
-  for (int column : {10, 11, 12, 13, 15, 16, 17}) EXPECT_EQ(Attribute(column, 2), 15) << column;
-  EXPECT_EQ(Attribute(14, 2), 7);
-  for (int column = 1; column <= 8; ++column) EXPECT_EQ(Attribute(column, 2), 7) << column;
+  for (int column : {10, 11, 12, 13, 15, 16, 17}) EXPECT_EQ(machine.Cell(column, 2).attribute, 15) << column;
+  EXPECT_EQ(machine.Cell(14, 2).attribute, 7);
+  for (int column = 1; column <= 8; ++column) EXPECT_EQ(machine.Cell(column, 2).attribute, 7) << column;
   // One bob value per slide step, 59 each way, then the reset to 0.
   ASSERT_EQ(presetRowScans.size(), 119u);
   EXPECT_EQ(presetRowScans[0], 9);

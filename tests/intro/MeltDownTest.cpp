@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/Mode13h.h"
 #include "support/TestMachine.h"
 #include "toolkit/MeltDown.h"
 
@@ -9,12 +10,8 @@ namespace {
 
 class MeltDown : public ::testing::Test {
  protected:
-  MeltDown() {
-    pc::Registers registers;
-    registers.ax = 0x0013;
-    pc::Intr(0x10, registers);
-  }
-  std::uint8_t& Pixel(int x, int y) { return machine->Video().Memory(static_cast<std::uint32_t>(y * 320 + x)); }
+  MeltDown() { testing_support::EnterMode13h(); }
+  std::uint8_t& Pixel(int x, int y) { return testing_support::PixelAt(*machine, x, y); }
   TestMachine machine;
 };
 

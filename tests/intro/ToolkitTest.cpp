@@ -66,9 +66,11 @@ TEST(ClearTextScreen, BlanksEveryCellAndLeavesTheCursor) {
   toolkit::ClearTextScreen();
   EXPECT_EQ(crt::WhereX(), 33);
   EXPECT_EQ(crt::WhereY(), 17);
-  for (std::uint32_t cell = 0; cell < 80 * 25; ++cell) {
-    ASSERT_EQ(machine->Video().Memory(pc::Vga::TextBase + cell * 2), ' ');
-    ASSERT_EQ(machine->Video().Memory(pc::Vga::TextBase + cell * 2 + 1), 0x07);
+  for (int row = 1; row <= pc::TextRows; ++row) {
+    for (int column = 1; column <= pc::TextColumns; ++column) {
+      ASSERT_EQ(machine.Cell(column, row).character, ' ') << column << "," << row;
+      ASSERT_EQ(machine.Cell(column, row).attribute, 0x07) << column << "," << row;
+    }
   }
 }
 

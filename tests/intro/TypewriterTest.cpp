@@ -16,9 +16,6 @@ class Typewriter : public ::testing::Test {
     crt::StartConsole();
     crt::SetRandSeed(99);
   }
-  std::uint8_t Attribute(int column, int row) {
-    return machine->Video().Memory(pc::Vga::TextBase + static_cast<std::uint32_t>(((row - 1) * 80 + column - 1) * 2 + 1));
-  }
   // The generator's next draws, to compare with what TypeText left of its sequence.
   static std::vector<std::uint32_t> DrawsAfter(int skipped) {
     crt::SetRandSeed(99);
@@ -48,7 +45,9 @@ TEST_F(Typewriter, EachCharacterTakesFourSpinnerWaitsAndFiveColourDraws) {
   std::vector<std::uint32_t> after = NextDraws();
   EXPECT_EQ(after, DrawsAfter(static_cast<int>(line.size()) * 5));
   EXPECT_EQ(machine.Row(5).substr(0, line.size()), line);
-  for (int column = 1; column <= static_cast<int>(line.size()); ++column) EXPECT_EQ(Attribute(column, 5), 7);
+  for (int column = 1; column <= static_cast<int>(line.size()); ++column) {
+    EXPECT_EQ(machine.Cell(column, 5).attribute, 7);
+  }
   EXPECT_EQ(crt::WhereX(), static_cast<int>(line.size()) + 1);
   EXPECT_EQ(crt::TextAttr(), 7);
 }
@@ -60,7 +59,7 @@ TEST_F(Typewriter, TheSpinnerPlaysInTheCharactersOwnCell) {
   });
   toolkit::TypeText("ab", 1, 2, false, false, true, 14, 150);
   EXPECT_EQ(machine.Row(2).substr(0, 3), "ab ");
-  EXPECT_EQ(Attribute(2, 2), 14);
+  EXPECT_EQ(machine.Cell(2, 2).attribute, 14);
 }
 
 TEST_F(Typewriter, WithoutTheSpinnerAPlainPauseComesFirstAndNoColourIsDrawn) {
@@ -71,7 +70,7 @@ TEST_F(Typewriter, WithoutTheSpinnerAPlainPauseComesFirstAndNoColourIsDrawn) {
   EXPECT_LT(machine->Now() - start, 300'100'000);
   std::vector<std::uint32_t> after = NextDraws();
   EXPECT_EQ(after, DrawsAfter(0));
-  EXPECT_EQ(Attribute(1, 1), 0x8F);  // 31: white, blinking
+  EXPECT_EQ(machine.Cell(1, 1).attribute, 0x8F);  // 31: white, blinking
 }
 
 TEST_F(Typewriter, ShortDelaysGiveZeroLengthSpinnerWaits) {

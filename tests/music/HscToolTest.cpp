@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PlayerTraces.h"
-#include "support/TestMachine.h"
+#include "support/Files.h"
+#include "support/RunTool.h"
 
 namespace assets {
 extern const std::span<const std::uint8_t> SongFile;
@@ -19,23 +18,13 @@ namespace {
 const std::filesystem::path Tool = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/hsc/nightferry-hsc";
 const std::filesystem::path Song = std::filesystem::path(NIGHTFERRY_SOURCE_DIR) / "src/intro/assets/song.hsc";
 
-struct Ran {
-  int exitCode;
-  std::string out, errors;
-};
-
-Ran RunTool(const std::string& arguments) {
-  testing_support::TempFolder folder;
-  std::string command = "'" + Tool.string() + "' " + arguments + " >'" + (folder.Path() / "out").string() + "' 2>'" +
-                        (folder.Path() / "err").string() + "'";
-  int status = std::system(command.c_str());
-  return {WEXITSTATUS(status), testing_support::ReadFile(folder.Path() / "out"), testing_support::ReadFile(folder.Path() / "err")};
-}
+using testing_support::RunTool;
+using testing_support::ToolRun;
 
 // What the machine's chip saw, in the tool's words, is what the song engine wrote.
 TEST(HscTool, TraceListsTheEnginesWritesTickByTick) {
   ASSERT_TRUE(std::filesystem::exists(Tool)) << Tool << " is missing: build the nightferry-hsc target";
-  Ran ran = RunTool("trace '" + Song.string() + "' --ticks 40");
+  ToolRun ran = RunTool(Tool, {"trace", Song, "--ticks", "40"});
   ASSERT_EQ(ran.exitCode, 0) << ran.errors;
   std::ostringstream expected;
   music_test::Trace trace = music_test::TraceOurPlayer(assets::SongFile, 40);
@@ -49,7 +38,7 @@ TEST(HscTool, TraceListsTheEnginesWritesTickByTick) {
 TEST(HscTool, RenderWritesAStereoWavAtTheChipRate) {
   testing_support::TempFolder folder;
   std::filesystem::path wav = folder.Path() / "song.wav";
-  Ran ran = RunTool("render '" + Song.string() + "' --seconds 2 --out '" + wav.string() + "'");
+  ToolRun ran = RunTool(Tool, {"render", Song, "--seconds", "2", "--out", wav});
   ASSERT_EQ(ran.exitCode, 0) << ran.errors;
   std::string bytes = testing_support::ReadFile(wav);
   ASSERT_GE(bytes.size(), 44u);
@@ -61,12 +50,12 @@ TEST(HscTool, RenderWritesAStereoWavAtTheChipRate) {
 }
 
 TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
-  for (const std::string& arguments :
-       {std::string(""), std::string("play x"), "trace '" + Song.string() + "'", "trace '" + Song.string() + "' --ticks -3",
-        "trace '" + Song.string() + "' --seconds 3", "render '" + Song.string() + "' --seconds 1",
-        std::string("trace /no/such/module.hsc --ticks 3")}) {
-    SCOPED_TRACE(arguments);
-    Ran ran = RunTool(arguments);
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"play", "x"}, {"trace", Song}, {"trace", Song, "--ticks", "-3"}, {"trace", Song, "--seconds", "3"},
+      {"render", Song, "--seconds", "1"}, {"trace", "/no/such/module.hsc", "--ticks", "3"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    ToolRun ran = RunTool(Tool, arguments);
     EXPECT_EQ(ran.exitCode, 2);
     EXPECT_EQ(std::count(ran.errors.begin(), ran.errors.end(), '\n'), 1) << ran.errors;
     EXPECT_TRUE(ran.out.empty());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cmath>
@@ -175,12 +176,20 @@ TEST_F(MusicInterfaceTest, StateDumpShowsPlayerAndSong) {
   pc::StateReport report;
   hsc::DescribePlayer(report);
   music::DescribeSong(report);
-  std::string json = report.Finish();
+  const nlohmann::json state = nlohmann::json::parse(report.Finish());
   music::StopMusic();
   // 1.5 s is 27 ticks: 9 rows at speed 3 and a fade 9 steps in.
-  for (const char* field : {"\"state\": \"playing\"", "\"fadeStep\": 9", "\"position\": 0", "\"row\": 9",
-                            "\"speed\": 3", "\"size\": 0", "\"fileName\": \"\"", "\"loaded\": false", "\"data\": false"}) {
-    EXPECT_NE(json.find(field), std::string::npos) << field << " in\n" << json;
+  struct Field {
+    const char* section;
+    const char* name;
+    nlohmann::json value;
+  };
+  const Field fields[] = {{"hscPlayer", "state", "playing"}, {"hscPlayer", "fadeStep", 9}, {"hscPlayer", "position", 0},
+                          {"hscPlayer", "row", 9},           {"hscPlayer", "speed", 3},    {"song", "size", 0},
+                          {"song", "fileName", ""},          {"song", "loaded", false},    {"song", "data", false}};
+  for (const Field& field : fields) {
+    EXPECT_EQ(state.at(field.section).at(field.name), field.value) << field.section << "." << field.name << " in\n"
+                                                                   << state.dump(2);
   }
 }
 

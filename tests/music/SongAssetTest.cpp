@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,7 +8,8 @@
 
 #include "hsc/Module.h"
 #include "music/Song.h"
-#include "support/TestMachine.h"
+#include "support/Files.h"
+#include "support/RunTool.h"
 
 namespace {
 
@@ -24,11 +24,8 @@ struct Compiled {
 
 Compiled Compile(const testing_support::TempFolder& folder, const std::filesystem::path& score) {
   std::filesystem::path module = folder.Path() / "song.hsc";
-  std::filesystem::path errors = folder.Path() / "errors.txt";
-  std::string command = "'" + Compiler.string() + "' '" + score.string() + "' '" + module.string() + "' 2>'" +
-                        errors.string() + "'";
-  int status = std::system(command.c_str());
-  return {WEXITSTATUS(status), testing_support::ReadFile(errors), testing_support::ReadFile(module)};
+  testing_support::ToolRun run = testing_support::RunTool(Compiler, {score, module});
+  return {run.exitCode, run.errors, testing_support::ReadFile(module)};
 }
 
 TEST(SongAsset, HasTheIntrosLayout) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "crt/Console.h"
@@ -20,11 +19,6 @@ namespace {
 using testing_support::TestMachine;
 
 constexpr std::uint64_t Seed = 1234;
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream input(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-}
 
 class StageSongTest : public ::testing::Test {
  protected:
@@ -106,7 +100,7 @@ TEST_F(StageSongTest, StagedFileHoldsExactlyTheSongBytes) {
 
   EXPECT_EQ(machine.Run([] { music::StageSong(); }), pc::dos_error::AccessDenied);
 
-  std::vector<std::uint8_t> staged = ReadFile(TempFile());
+  std::vector<std::uint8_t> staged = testing_support::ReadBytes(TempFile());
   EXPECT_EQ(staged, std::vector<std::uint8_t>(music::SongBlob.begin(), music::SongBlob.end()));
 }
 

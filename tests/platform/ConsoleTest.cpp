@@ -16,9 +16,6 @@ class Console : public ::testing::TestWithParam<bool> {
     crt::StartConsole();
     crt::SetDirectVideo(GetParam());
   }
-  std::uint8_t AttributeAt(int column, int row) {
-    return machine->Video().Memory(pc::Vga::TextBase + static_cast<std::uint32_t>(((row - 1) * 80 + column - 1) * 2 + 1));
-  }
   TestMachine machine;
 };
 
@@ -67,8 +64,8 @@ TEST_P(Console, NumbersAndColours) {
   crt::TextColor(16);
   crt::Write(-4L);
   EXPECT_EQ(machine.Row(3).substr(0, 4), "61-4");
-  EXPECT_EQ(AttributeAt(1, 3), 0x0F);
-  EXPECT_EQ(AttributeAt(3, 3), 0x80);  // 16: black, blinking
+  EXPECT_EQ(machine.Cell(1, 3).attribute, 0x0F);
+  EXPECT_EQ(machine.Cell(3, 3).attribute, 0x80);  // 16: black, blinking
   crt::TextColor(7 + 16);
   EXPECT_EQ(crt::TextAttr(), 0x87);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "pc/Services.h"
+#include "support/Mode13h.h"
 #include "support/TestMachine.h"
 
+using testing_support::EnterMode13h;
+using testing_support::PixelAt;
 using testing_support::TestMachine;
 
 namespace {
@@ -23,9 +26,7 @@ TEST(Machine, TimerTicksCallVector1CAtTheBiosRate) {
 
 TEST(Machine, VideoMemoryCostsBusTime) {
   TestMachine machine;
-  pc::Registers registers;
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
+  EnterMode13h();
   pc::Nanoseconds start = machine->Now();
   for (std::uint16_t i = 0; i < 40'000; ++i) pc::PokeByte(0xA000, i, 1);
   machine->FlushChargedTime();
@@ -35,14 +36,12 @@ TEST(Machine, VideoMemoryCostsBusTime) {
   for (std::uint16_t y = 0; y < 200; ++y) pc::MoveToMemory(0xA000, static_cast<std::uint16_t>(y * 320), row);
   machine->FlushChargedTime();
   EXPECT_EQ(machine->Now() - start, 200 * 75 * 250);  // block moves: four bytes a transfer
-  EXPECT_EQ(machine->Video().Memory(199 * 320 + 299), 2);
+  EXPECT_EQ(PixelAt(*machine, 299, 199), 2);
 }
 
 TEST(Machine, LatchesAFrameAtEveryRefreshAndShowsWritesFromTheNextOne) {
   TestMachine machine;
-  pc::Registers registers;
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
+  EnterMode13h();
   const pc::Vga& vga = machine->Video();
   machine->WaitUntil(vga.RefreshTime(10) + 1000);
   std::uint64_t latched = machine->DisplayedFrame().refresh;
@@ -56,15 +55,12 @@ TEST(Machine, LatchesAFrameAtEveryRefreshAndShowsWritesFromTheNextOne) {
 
 TEST(Machine, AModeSetClearsTheScreenAndReloadsTheDefaultPalette) {
   TestMachine machine;
-  pc::Registers registers;
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
+  EnterMode13h();
   pc::PokeByte(0xA000, 100, 9);
   pc::OutPort(0x3C8, 1);
   pc::OutPort(0x3C9, 63);
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
-  EXPECT_EQ(machine->Video().Memory(100), 0);
+  EnterMode13h();
+  EXPECT_EQ(PixelAt(*machine, 100, 0), 0);
   auto dac = machine->Video().Dac();
   EXPECT_EQ((std::array<int, 6>{dac[3], dac[4], dac[5], dac[45], dac[46], dac[47]}),
             (std::array<int, 6>{0, 0, 42, 63, 63, 63}));

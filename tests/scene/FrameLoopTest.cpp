@@ -10,8 +10,10 @@
 #include "scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
+#include "support/Mode13h.h"
 
 using scene_testing::SceneTest;
+using testing_support::PixelAt;
 
 namespace {
 
@@ -40,8 +42,6 @@ class FrameLoopTest : public SceneTest {
     return levels;
   }
 };
-
-std::uint8_t FramePixel(const pc::Frame& frame, int x, int y) { return frame.pixels[static_cast<std::size_t>(y * 320 + x)]; }
 
 }  // namespace
 
@@ -96,7 +96,7 @@ TEST_F(FrameLoopTest, Columns289To299AreBlackInEveryFrame) {
   ASSERT_GE(frames.size(), 399u);
   for (const pc::Frame& frame : frames) {
     for (int y = 0; y < 200; ++y) {
-      for (int x = 289; x < 300; ++x) ASSERT_EQ(FramePixel(frame, x, y), 0) << "refresh " << frame.refresh << " at " << x << "," << y;
+      for (int x = 289; x < 300; ++x) ASSERT_EQ(PixelAt(frame, x, y), 0) << "refresh " << frame.refresh << " at " << x << "," << y;
     }
   }
   for (int x = 0; x < 301; ++x) ASSERT_EQ(scene::WorkPixel(300, x % 200), 0);

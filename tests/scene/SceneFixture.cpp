@@ -8,6 +8,7 @@
 #include "pc/Services.h"
 #include "scene/Lens.h"
 #include "scene/SceneMemory.h"
+#include "support/Mode13h.h"
 
 namespace scene_testing {
 
@@ -19,11 +20,11 @@ SceneTest::SceneTest() {
 }
 
 std::uint8_t SceneTest::Screen(int x, int y) {
-  return pc::CurrentMachine().Video().Memory(pc::Vga::GraphicsBase + static_cast<std::uint32_t>(y * 320 + x));
+  return testing_support::PixelAt(pc::CurrentMachine(), x, y);
 }
 
 void SceneTest::SetScreen(int x, int y, std::uint8_t value) {
-  pc::CurrentMachine().Video().Memory(pc::Vga::GraphicsBase + static_cast<std::uint32_t>(y * 320 + x)) = value;
+  testing_support::PixelAt(pc::CurrentMachine(), x, y) = value;
 }
 
 void SceneTest::SetPicture(int x, int y, std::uint8_t value) {

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 
 #include "driver/Graphics.h"
@@ -15,6 +12,7 @@
 #include "host/Headless.h"
 #include "scene/FrameLoop.h"
 #include "scene/SceneMemory.h"
+#include "support/StateJson.h"
 #include "support/TestMachine.h"
 
 using testing_support::TempFolder;
@@ -33,22 +31,14 @@ struct Dump {
   int lensX, lensY, lastMouseX, lastMouseY, mouseIdle, pointerX, pointerY, frames;
 };
 
-int Number(const std::string& text, const std::string& name, std::size_t from = 0) {
-  std::smatch match;
-  std::string rest = text.substr(from);
-  EXPECT_TRUE(std::regex_search(rest, match, std::regex("\"" + name + "\": (-?[0-9]+)"))) << name;
-  return std::stoi(match[1]);
-}
-
 Dump ReadDump(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream stream;
-  stream << file.rdbuf();
-  const std::string text = stream.str();
-  const std::size_t mouse = text.find("\"mouse\"");
-  EXPECT_NE(mouse, std::string::npos) << path;
-  return {Number(text, "lensX"), Number(text, "lensY"), Number(text, "lastMouseX"), Number(text, "lastMouseY"),
-          Number(text, "mouseIdle"), Number(text, "x", mouse), Number(text, "y", mouse), Number(text, "framesPresented")};
+  const nlohmann::json state = testing_support::ReadState(path);
+  const nlohmann::json& scene = state.at("program").at("scene");
+  const nlohmann::json& mouse = state.at("mouse");
+  const auto number = [](const nlohmann::json& object, const char* name) { return object.at(name).get<int>(); };
+  return {number(scene, "lensX"),      number(scene, "lensY"),     number(scene, "lastMouseX"),
+          number(scene, "lastMouseY"), number(scene, "mouseIdle"), number(mouse, "x"),
+          number(mouse, "y"),          number(scene, "framesPresented")};
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
+#include "support/Mode13h.h"
 #include "toolkit/VgaHelpers.h"
 
 using scene_testing::SceneTest;
+using testing_support::PixelAt;
 
 namespace {
 
@@ -20,8 +22,6 @@ std::uint8_t Pattern(int x, int y) {
   int value = (x * 7 + y * 13) % 240 + 10;
   return static_cast<std::uint8_t>(value);
 }
-
-std::uint8_t FramePixel(const pc::Frame& frame, int x, int y) { return frame.pixels[static_cast<std::size_t>(y * 320 + x)]; }
 
 }  // namespace
 
@@ -159,12 +159,12 @@ TEST_F(SetUpTest, WipeInGrowsOneStripPerEdgeEachRetrace) {
         int expected = 0xEE;
         if (y >= 1 && x < w) expected = Pattern(170 - w + x, y - 1);
         if (y >= 1 && x >= 300 - w) expected = Pattern(150 + x - (300 - w), y);
-        ASSERT_EQ(FramePixel(frame, x, y), expected) << "step " << w << " at " << x << "," << y;
+        ASSERT_EQ(PixelAt(frame, x, y), expected) << "step " << w << " at " << x << "," << y;
       }
     }
   }
   // The first step's two bytes per row, as named: (169, y - 1) to (0, y), (150, y) to (299, y).
-  EXPECT_EQ(FramePixel(frames[0], 0, 10), Pattern(169, 9));
-  EXPECT_EQ(FramePixel(frames[0], 299, 10), Pattern(150, 10));
-  EXPECT_EQ(FramePixel(frames[0], 1, 10), 0xEE);
+  EXPECT_EQ(PixelAt(frames[0], 0, 10), Pattern(169, 9));
+  EXPECT_EQ(PixelAt(frames[0], 299, 10), Pattern(150, 10));
+  EXPECT_EQ(PixelAt(frames[0], 1, 10), 0xEE);
 }

@@ -5,22 +5,10 @@
 
 #include "pc/Machine.h"
 #include "pc/Services.h"
+#include "support/Files.h"
+#include "support/TextScreen.h"
 
 namespace testing_support {
-
-// A whole file's bytes; empty when it cannot be read.
-std::string ReadFile(const std::filesystem::path& path);
-
-// A fresh temporary folder, removed again with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  const std::filesystem::path& Path() const { return path; }
-
- private:
-  std::filesystem::path path;
-};
 
 // An emulated PC in a temporary folder, current for the services while it lives.
 class TestMachine {
@@ -34,8 +22,9 @@ class TestMachine {
 
   // Runs program code until it ends; returns its exit code, or -1 when it simply returned.
   int Run(const std::function<void()>& program);
-  // The 80 x 25 text screen as it is in memory now, one string per row.
-  std::string Row(int row) const;
+  // The 80 x 25 text screen as it is in memory now: a row's characters, one cell.
+  std::string Row(int row) const { return TextRow(machine, row); }
+  TextCell Cell(int column, int row) const { return CellAt(machine, column, row); }
 
  private:
   static pc::MachineOptions InFolder(pc::MachineOptions options, const std::filesystem::path& folder);

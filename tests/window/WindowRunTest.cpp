@@ -15,6 +15,7 @@
 #include "host/VgaFont.h"
 #include "host/Window.h"
 #include "pc/Services.h"
+#include "support/Mode13h.h"
 #include "support/TestMachine.h"
 
 using testing_support::TempFolder;
@@ -63,12 +64,6 @@ int OwnLines(const std::string& error) {
   return count;
 }
 
-void SetVideoMode(std::uint16_t mode) {
-  pc::Registers registers;
-  registers.ax = mode;
-  pc::Intr(0x10, registers);
-}
-
 void Wait(int ms) { pc::CurrentMachine().WaitFor(static_cast<pc::Nanoseconds>(ms) * 1'000'000); }
 
 // The left half of the 320 x 200 screen in DAC colour 1 (pure red), the right half in 2 (blue).
@@ -109,14 +104,14 @@ TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResiz
   std::int64_t ticks = 0;
   int exitCode = host::RunWindow(options, [&] {
     Wait(400);
-    SetVideoMode(0x13);
+    testing_support::EnterMode13h();
     PaintHalves();
     Wait(300);
-    SetVideoMode(0x13);
+    testing_support::EnterMode13h();
     PaintHalves();
     resized = testing_support::ResizeWindowTitled("NiGHT FeRRY", 1000, 500);
     Wait(700);
-    SetVideoMode(0x03);
+    testing_support::SetVideoMode(pc::VideoMode::Text80x25);
     ticks = pc::CurrentMachine().TimerTicks();
     pc::Terminate(7);
   }, {});
