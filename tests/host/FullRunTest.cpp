@@ -7,8 +7,11 @@
 #include "driver/MainSequence.h"
 #include "driver/ProgramState.h"
 #include "host/Headless.h"
+#include "support/Png.h"
 #include "support/TestMachine.h"
 
+using testing_support::Brightness;
+using testing_support::LoadPng;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 
@@ -94,6 +97,58 @@ TEST(FullRun, FromTheLastRowTheBannerScrollsOntoRows24And25) {
   EXPECT_EQ(loading[23].rfind("L0ADiNG! W8 or ... Die?...", 0), 0u);
   EXPECT_EQ(loading[24].rfind("CoMMeNT: TRY 2", 0), 0u);
   EXPECT_EQ(loading[12].substr(14, 4), "....");
+}
+
+namespace {
+// The dots a 720 x 400 shot of the text screen shows from column 15 of row 13 on.
+int DotsShown(const host::RgbaImage& shot) {
+  int dots = 0;
+  for (int column = 14; column < 80; ++column, ++dots) {
+    bool lit = false;
+    for (int y = 12 * 16; y < 13 * 16 && !lit; ++y) {
+      for (int x = column * 9; x < column * 9 + 9 && !lit; ++x) lit = Brightness(shot, x, y) > 85;
+    }
+    if (!lit) break;
+  }
+  return dots;
+}
+}  // namespace
+
+// The disk's time puts the staging on screen: a shot every 20 ms, shorter than any DOS call on
+// the disk, sees every stage, from the first dot to the last before the switch to graphics.
+TEST(FullRun, TheProgressDotsComeOnScreenStageByStage) {
+  TempFolder folder;
+  std::vector<std::string> arguments = {"--time-of-day", "12:00:00.00", "--until", "10.7", "--at",
+                                        "mode:text=" + (folder.Path() / "mode.txt").string()};
+  constexpr int Shots = 90;  // 8.86 s, just after the banner, to 10.64 s
+  auto shotName = [&folder](int shot) { return (folder.Path() / ("dots" + std::to_string(shot) + ".png")).string(); };
+  for (int shot = 0; shot < Shots; ++shot) {
+    arguments.insert(arguments.end(), {"--at", std::to_string(8.86 + shot * 0.02) + ":shot=" + shotName(shot)});
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunIntro(arguments), 124);
+  testing::internal::GetCapturedStderr();
+
+  std::vector<int> shown;
+  for (int shot = 0; shot < Shots; ++shot) {
+    host::RgbaImage image = LoadPng(shotName(shot));
+    ASSERT_EQ(image.width, 720) << shot;
+    shown.push_back(DotsShown(image));
+  }
+  // The text screen at the switch holds the staging's dots and the main sequence's ".." after
+  // them, which the switch comes too soon to show.
+  std::string dots = Lines(ReadFile(folder.Path() / "mode.txt"))[12];
+  const int staged = static_cast<int>(dots.find("61")) - 14 - 2;
+  ASSERT_GE(staged, 6);
+  EXPECT_LE(shown.front(), 1);
+  EXPECT_EQ(shown.back(), staged) << "the last dot of the staging is on screen";
+  int stages = 1;
+  for (std::size_t k = 1; k < shown.size(); ++k) {
+    EXPECT_GE(shown[k], shown[k - 1]) << k;
+    EXPECT_LE(shown[k] - shown[k - 1], 2) << k;
+    stages += shown[k] != shown[k - 1];
+  }
+  EXPECT_GE(stages, staged / 2 + 1) << "dots come a stage at a time, not all at once";
 }
 
 namespace {
