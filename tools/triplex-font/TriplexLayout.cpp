@@ -12,10 +12,10 @@
 //
 //   Hershey capitals stand 21 units, from y = -12 to the baseline at y = 9; the descenders of
 //   the lines' 'p' and 'y' reach y = 16: 28 units from the cap line to the descenders' foot.
-//   Vertical scale 15/14 px per unit:  those 28 units 30 px       size 1: 18 px
-//   Capitals 22.5 px                                               size 1: 13.5 px
-//   Top line 27.5 px above the baseline (5 px above the caps)      size 1: 16.5 px (caps 3 px in)
-//   Descenders 7.5 px below the baseline, 35 px below the top line size 1: 21 px
+//   Vertical scale 15/14 px per unit: those 28 units 30 px          size 1: 18 px
+//   Capitals 22.5 px                                                 size 1: 13.5 px
+//   Top line 27.5 px above the baseline, 5 px above the caps         size 1: 16.5 px, caps 3 px in
+//   Descenders 7.5 px below the baseline, 35 px below the top line   size 1: 4.5 px, 21 px
 //   So a vertical glyph at x = 297 spans from 297 + 3 = 300 to at most 297 + 21 = 318, and the
 //   capitals end at the baseline, 297 + 17 = 314 (16.5 px rounded up).
 //   Brackets reach y = -16, 25 units: 26.8 px above the baseline, just under the top line.

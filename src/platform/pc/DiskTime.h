@@ -11,9 +11,10 @@
 // and costs nothing.
 namespace pc::disk_time {
 
-constexpr Nanoseconds AverageSeekNs = 16'000'000;                    // data sheets: 16 to 19 ms
-constexpr Nanoseconds RotationalLatencyNs = 60 * NanosecondsPerSecond / 3'600 / 2;  // half a turn
-constexpr std::int64_t BytesPerSecond = 600'000;                     // sustained through DOS
+constexpr Nanoseconds AverageSeekNs = 16'000'000;  // the data sheets give 16 to 19 ms
+// Half a turn at 3,600 rpm, on average, before the sector comes under the head.
+constexpr Nanoseconds RotationalLatencyNs = 60 * NanosecondsPerSecond / 3'600 / 2;
+constexpr std::int64_t BytesPerSecond = 600'000;  // sustained through DOS
 
 constexpr Nanoseconds CallTime(std::int64_t bytes) {
   return AverageSeekNs + RotationalLatencyNs + ScaleExactly(bytes, NanosecondsPerSecond, BytesPerSecond);
