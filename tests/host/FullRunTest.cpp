@@ -99,6 +99,20 @@ TEST(FullRun, FromTheLastRowTheBannerScrollsOntoRows24And25) {
   EXPECT_EQ(loading[12].substr(14, 4), "....");
 }
 
+// The staging takes long enough now for a time limit to fall in it: the half-written song file
+// goes with the stop.
+TEST(FullRun, ARunStoppedWhileTheSongIsWrittenLeavesNoFileBehind) {
+  TempFolder folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());  // DOS's current directory
+  testing::internal::CaptureStderr();
+  const int exitCode = RunIntro({"--time-of-day", "12:00:00.00", "--until", "9.5"});
+  testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(exitCode, 124);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
 namespace {
 // The dots a 720 x 400 shot of the text screen shows from column 15 of row 13 on.
 int DotsShown(const host::RgbaImage& shot) {
