@@ -24,11 +24,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-int RunIntro(std::vector<std::string> arguments) {
+// The intro headless with `folder` as DOS's current directory, so that runs in parallel never
+// share the song's temporary file.
+int RunIntro(const TempFolder& folder, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "--headless");
   host::ParsedOptions parsed = host::ParseOptions(arguments);
   EXPECT_EQ(parsed.error, "");
-  return host::RunHeadless(parsed.options, [] { driver::RunIntro(); }, driver::DescribeProgramState);
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  const int exitCode = host::RunHeadless(parsed.options, [] { driver::RunIntro(); }, driver::DescribeProgramState);
+  std::filesystem::current_path(previous);
+  return exitCode;
 }
 
 // Root mean square of the 16-bit stereo samples from `from` to `to` seconds of a 49,716 Hz WAV.
@@ -51,7 +57,7 @@ double Loudness(const std::string& wav, double from, double to) {
 TEST(FullRun, FromTheBannerToTheCreditsWithTheMusicFadingOut) {
   TempFolder folder;
   auto file = [&folder](const std::string& name) { return (folder.Path() / name).string(); };
-  int exitCode = RunIntro({"--time-of-day", "23:45:10.00", "--at", "30:key=space", "--at", "mode:text=" + file("mode{n}.txt"),
+  int exitCode = RunIntro(folder, {"--time-of-day", "23:45:10.00", "--at", "30:key=space", "--at", "mode:text=" + file("mode{n}.txt"),
                            "--at", "30.9:shot=" + file("melt.png"), "--at", "end:text=" + file("end.txt"), "--at",
                            "end:state=" + file("end.json"), "--audio", file("run.wav"), "--until", "60"});
   EXPECT_EQ(exitCode, 0);
@@ -91,7 +97,7 @@ TEST(FullRun, FromTheBannerToTheCreditsWithTheMusicFadingOut) {
 TEST(FullRun, FromTheLastRowTheBannerScrollsOntoRows24And25) {
   TempFolder folder;
   std::string text = (folder.Path() / "loading.txt").string();
-  EXPECT_EQ(RunIntro({"--cursor", "1,25", "--at", "mode:text=" + text, "--until", "12"}), 124);
+  EXPECT_EQ(RunIntro(folder, {"--cursor", "1,25", "--at", "mode:text=" + text, "--until", "12"}), 124);
   std::vector<std::string> loading = Lines(ReadFile(text));
   ASSERT_EQ(loading.size(), 25u);
   EXPECT_EQ(loading[23].rfind("L0ADiNG! W8 or ... Die?...", 0), 0u);
@@ -103,13 +109,9 @@ TEST(FullRun, FromTheLastRowTheBannerScrollsOntoRows24And25) {
 // goes with the stop.
 TEST(FullRun, ARunStoppedWhileTheSongIsWrittenLeavesNoFileBehind) {
   TempFolder folder;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder.Path());  // DOS's current directory
   testing::internal::CaptureStderr();
-  const int exitCode = RunIntro({"--time-of-day", "12:00:00.00", "--until", "9.5"});
+  EXPECT_EQ(RunIntro(folder, {"--time-of-day", "12:00:00.00", "--until", "9.5"}), 124);
   testing::internal::GetCapturedStderr();
-  std::filesystem::current_path(previous);
-  EXPECT_EQ(exitCode, 124);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
 
@@ -140,7 +142,7 @@ TEST(FullRun, TheProgressDotsComeOnScreenStageByStage) {
     arguments.insert(arguments.end(), {"--at", std::to_string(8.86 + shot * 0.02) + ":shot=" + shotName(shot)});
   }
   testing::internal::CaptureStderr();
-  EXPECT_EQ(RunIntro(arguments), 124);
+  EXPECT_EQ(RunIntro(folder, arguments), 124);
   testing::internal::GetCapturedStderr();
 
   std::vector<int> shown;
@@ -179,7 +181,7 @@ TEST(FullRun, TheSceneRunsOneFramePerRefresh) {
   std::string first = (folder.Path() / "first.json").string();
   std::string second = (folder.Path() / "second.json").string();
   // Both dumps fall 7 to 9 ms after a refresh, when that frame has been presented.
-  EXPECT_EQ(RunIntro({"--at", "15.005:state=" + first, "--at", "17.5:state=" + second, "--until", "18"}), 124);
+  EXPECT_EQ(RunIntro(folder, {"--at", "15.005:state=" + first, "--at", "17.5:state=" + second, "--until", "18"}), 124);
   std::string before = ReadFile(first), after = ReadFile(second);
   std::int64_t refreshes = StateField(after, "refreshes") - StateField(before, "refreshes");
   EXPECT_NEAR(refreshes, 175, 1);  // 2.5 s at 70.086 Hz
