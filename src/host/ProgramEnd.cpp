@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "pc/Machine.h"
+#include "pc/Services.h"
 
 namespace host {
 
@@ -12,6 +12,8 @@ int RunToEnd(const Program& program) {
   } catch (const pc::ProgramEnded& ended) {
     return ended.exitCode;
   } catch (const pc::TimeLimitReached& reached) {
+    // Stopped from outside, perhaps half-way through writing a file: nothing is left behind.
+    pc::CurrentMachine().Files().DiscardCreatedFiles();
     std::fprintf(stderr, "nightferry: the program was still running at %.3f s; stopped\n",
                  static_cast<double>(reached.at) / 1e9);
     return TimeLimitExitCode;

@@ -35,19 +35,23 @@ class StrokedTextTest : public bgitest::GraphKernelTest {
   }
 };
 
-// The scene's side column: capitals drawn at x = 297 fill columns 300..318, and each glyph
-// stays within the 14 rows above its drawing point.
-TEST_F(StrokedTextTest, VerticalCapitalsAtSizeOneFillColumns300To318) {
+// The scene's side column: capitals drawn at x = 297 stand in columns 300..314 and the
+// descenders reach 318, the last column the band takes; each glyph stays within the 14 rows
+// above its drawing point.
+TEST_F(StrokedTextTest, VerticalCapitalsAtSizeOneStandInColumns300To314AndDescendersEndAt318) {
   for (char capital : Capitals()) {
     const bgitest::InkBox box = InkOf(297, 100, std::string(1, capital));
     SCOPED_TRACE(std::string("capital ") + capital);
     EXPECT_EQ(box.left, 300);
     if (capital != 'Q') {
-      EXPECT_EQ(box.right, 318);  // Q's tail hangs below the baseline
+      EXPECT_EQ(box.right, 314);  // Q's tail hangs below the baseline
     }
     EXPECT_GE(box.top, 100 - 13);
     EXPECT_LE(box.bottom, 100);
     EXPECT_GE(box.bottom - box.top, 3);
+  }
+  for (const char* descending : {"g", "j", "p", "q", "y"}) {
+    EXPECT_EQ(InkOf(297, 100, descending).right, 318) << descending;
   }
 }
 
@@ -66,14 +70,14 @@ TEST_F(StrokedTextTest, EveryCharacterOfTheSideColumnStaysInItsFourteenRowsAndRi
   }
 }
 
-TEST_F(StrokedTextTest, HorizontalCapitalsAreEighteenPixelsTallBelowTheTopLine) {
+TEST_F(StrokedTextTest, HorizontalCapitalsAreFourteenPixelsTallBelowTheTopLine) {
   bgi::SetTextStyle(bgi::TriplexFont, bgi::HorizontalDirection, 1);
   for (char capital : Capitals()) {
     const bgitest::InkBox box = InkOf(100, 50, std::string(1, capital));
     SCOPED_TRACE(std::string("capital ") + capital);
     EXPECT_EQ(box.top, 53);
     if (capital != 'Q') {
-      EXPECT_EQ(box.bottom, 71);
+      EXPECT_EQ(box.bottom, 67);
     }
     EXPECT_GE(box.left, 100);
     EXPECT_LE(box.right, 100 + 13);
@@ -84,8 +88,8 @@ TEST_F(StrokedTextTest, CharacterSizesScaleTheDesignSize) {
   struct Case {
     int size, capTop, capHeight;
   };
-  // Size 4 is the design size, 30-pixel capitals 5 pixels below the top line.
-  for (const Case test : {Case{1, 3, 18}, Case{2, 3, 20}, Case{4, 5, 30}, Case{7, 10, 60}}) {
+  // Size 4 is the design size, 22.5-pixel capitals 5 pixels below the top line.
+  for (const Case test : {Case{1, 3, 14}, Case{2, 3, 15}, Case{4, 5, 23}, Case{7, 10, 45}}) {
     bgi::SetTextStyle(bgi::TriplexFont, bgi::HorizontalDirection, test.size);
     const bgitest::InkBox box = InkOf(10, 20, "H");
     EXPECT_EQ(box.top, 20 + test.capTop) << "size " << test.size;
@@ -94,20 +98,20 @@ TEST_F(StrokedTextTest, CharacterSizesScaleTheDesignSize) {
 }
 
 // Top faces left: T's bar lies at the cap line (columns 300..302) and runs the glyph's whole
-// length, L's foot likewise on the baseline (316..318); the serifs on the other side are shorter.
+// length, L's foot likewise on the baseline (312..314); the serifs on the other side are shorter.
 // Reading upwards: L's stem comes first, at the bottom, and its foot runs up from it.
 TEST_F(StrokedTextTest, VerticalTextIsTurnedAQuarterCounterClockwise) {
   const bgitest::InkBox t = InkOf(297, 100, "T");
-  EXPECT_GE(RowsInked(t, 300, 302), RowsInked(t, 316, 318) + 3);
+  EXPECT_GE(RowsInked(t, 300, 302), RowsInked(t, 312, 314) + 3);
 
   const bgitest::InkBox l = InkOf(297, 100, "L");
-  EXPECT_GE(RowsInked(l, 316, 318), RowsInked(l, 300, 302) + 3);
+  EXPECT_GE(RowsInked(l, 312, 314), RowsInked(l, 300, 302) + 3);
   int stemRow = l.top;
   for (int y = l.top; y <= l.bottom; ++y) {
     if (InkInRow(y, 300, 318) > InkInRow(stemRow, 300, 318)) stemRow = y;
   }
   EXPECT_GE(stemRow, l.bottom - 4);
-  EXPECT_GT(InkInRow(stemRow, 300, 318), 15);
+  EXPECT_GT(InkInRow(stemRow, 300, 314), 12);
 
   const bgitest::InkBox one = InkOf(297, 150, "I");
   const bgitest::InkBox two = InkOf(297, 150, "II");
@@ -157,12 +161,6 @@ TEST_F(StrokedTextTest, TextIsClippedAtEveryScreenEdge) {
   box = InkOf(100, -20, "WWW");
   EXPECT_EQ(box.top, 0);
   EXPECT_TRUE(tailUntouched());
-
-  // The side column's descenders run past the right edge.
-  bgi::SetTextStyle(bgi::TriplexFont, bgi::VerticalDirection, 1);
-  box = InkOf(297, 100, "y");
-  EXPECT_EQ(box.right, 319);
-  EXPECT_GE(box.left, 296);
 }
 
 TEST_F(StrokedTextTest, RefusedStylesLeaveTheStyleAsItWas) {
@@ -177,7 +175,7 @@ TEST_F(StrokedTextTest, RefusedStylesLeaveTheStyleAsItWas) {
   }
   const bgitest::InkBox box = InkOf(297, 100, "E");
   EXPECT_EQ(box.left, 300);
-  EXPECT_EQ(box.right, 318);
+  EXPECT_EQ(box.right, 314);
 }
 
 TEST_F(StrokedTextTest, NothingIsDrawnUntilAStrokedFontIsChosen) {

@@ -11,6 +11,7 @@
 #include "hsc/TimerPlayer.h"
 #include "music/Music.h"
 #include "music/Song.h"
+#include "pc/DiskTime.h"
 #include "pc/Keyboard.h"
 #include "support/TestMachine.h"
 
@@ -86,6 +87,46 @@ TEST_F(StageSongTest, LoadsStartsAndDeletesWithFourFixedDots) {
   EXPECT_EQ(crt::MemAvail(), heapBefore);
   EXPECT_FALSE(music::Song.loaded);
   EXPECT_EQ(music::Song.size, 0);
+}
+
+// The disk's time lets the screen show each stage: whatever dots the text screen held when a
+// DOS call went to the disk are on the display before the call returns, the last ones too.
+TEST_F(StageSongTest, TheDotsReachTheScreenStageByStage) {
+  const int randomDots = RandomDots();
+  const auto dotsIn = [](const std::uint8_t* text) {
+    int dots = 0;
+    while (text[((12 * 80) + 14 + dots) * 2] == '.') ++dots;
+    return dots;
+  };
+  std::vector<int> atDiskCalls, displayed;
+  const auto note = [](std::vector<int>& counts, int dots) {
+    if (counts.empty() || counts.back() != dots) counts.push_back(dots);
+  };
+  int diskCalls = 0;
+  machine->Files().SetDiskClock([&](pc::Nanoseconds duration) {
+    ++diskCalls;
+    note(atDiskCalls, dotsIn(&machine->Video().Memory(pc::Vga::TextBase)));
+    machine->WaitFor(duration);
+  });
+  machine->SetFrameSink([&](const pc::Frame& frame) { note(displayed, dotsIn(frame.text.data())); });
+  const pc::Nanoseconds start = machine->Now();
+
+  music::StageSong();
+
+  // Create, 67 writes of the 128-byte buffer, close; open, one read, close; delete.
+  EXPECT_EQ(diskCalls, 73);
+  using pc::disk_time::CallTime;
+  // Nearly all of the time is the disk's; the dots' video writes add some microseconds.
+  const pc::Nanoseconds diskTime = 5 * CallTime(0) + 66 * CallTime(128) + CallTime(52) + CallTime(8500);
+  EXPECT_GE(machine->Now() - start, diskTime);
+  EXPECT_LT(machine->Now() - start, diskTime + 100'000);
+  ASSERT_GE(randomDots, 6) << "enough random dots for the test to mean something";
+  EXPECT_EQ(atDiskCalls.front(), 0);
+  EXPECT_EQ(atDiskCalls.back(), 4 + randomDots);
+  // One dot a stage; two where the buffer took two random dots, and for the last two fixed
+  // dots, which no disk call parts.
+  for (std::size_t k = 1; k < atDiskCalls.size(); ++k) EXPECT_LE(atDiskCalls[k] - atDiskCalls[k - 1], 2) << k;
+  EXPECT_EQ(displayed, atDiskCalls);
 }
 
 // The staged file as it stood just before its delete: a failing delete ends the program there

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "crt/Console.h"
 #include "crt/Files.h"
 #include "crt/Runtime.h"
+#include "pc/DiskTime.h"
 #include "support/TestMachine.h"
 
 using testing_support::TestMachine;
@@ -113,6 +115,41 @@ TEST(DosFiles, StayInTheirFolderAndGiveDosErrorCodes) {
   dos.FailNext(pc::DosCall::Close, pc::dos_error::AccessDenied);
   EXPECT_EQ(dos.Close(handles[0]).error, pc::dos_error::AccessDenied);
   EXPECT_FALSE(dos.Close(handles[0]).Failed());
+}
+
+// The program waits for the disk on the machine's clock; a seek only moves the file pointer.
+TEST(DosFiles, EachCallThatReachesTheDiskTakesItsTimeOnTheClock) {
+  TestMachine machine;
+  pc::DosFiles& dos = machine->Files();
+  std::uint16_t handle = 0;
+  std::vector<std::uint8_t> bytes(6000, 0x55);
+  using pc::disk_time::CallTime;
+  struct Step {
+    const char* name;
+    std::function<void()> call;
+    pc::Nanoseconds time;
+  };
+  const Step steps[] = {
+      {"create", [&] { handle = static_cast<std::uint16_t>(dos.Create("DISK.DAT").value); }, CallTime(0)},
+      {"write", [&] { EXPECT_EQ(dos.Write(handle, bytes).value, 6000u); }, CallTime(6000)},
+      {"seek", [&] { dos.Seek(handle, 0, pc::DosSeekOrigin::Start); }, 0},
+      {"read", [&] { EXPECT_EQ(dos.Read(handle, {bytes.data(), 1000}).value, 1000u); }, CallTime(1000)},
+      {"close", [&] { EXPECT_FALSE(dos.Close(handle).Failed()); }, CallTime(0)},
+      {"open", [&] { handle = static_cast<std::uint16_t>(dos.Open("DISK.DAT", pc::DosOpenMode::Read).value); }, CallTime(0)},
+      {"open of a missing file", [&] { EXPECT_TRUE(dos.Open("NONE", pc::DosOpenMode::Read).Failed()); }, CallTime(0)},
+      {"close and delete",
+       [&] {
+         dos.Close(handle);
+         EXPECT_FALSE(dos.Delete("DISK.DAT").Failed());
+       },
+       2 * CallTime(0)},
+  };
+  for (const Step& step : steps) {
+    const pc::Nanoseconds before = machine->Now();
+    step.call();
+    EXPECT_EQ(machine->Now() - before, step.time) << step.name;
+  }
+  EXPECT_GT(CallTime(0), 1'000'000'000 / 70) << "a call outlasts a refresh, so the screen shows each stage";
 }
 
 TEST(Random, DrawsStayBelowTheRangeAndCoverIt) {

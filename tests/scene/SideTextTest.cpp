@@ -104,6 +104,53 @@ TEST_F(SideTextTest, TheScheduledLinesFitTheColumn) {
   }
 }
 
+// Only columns 300..318 reach the band: every glyph of every line, descenders and all, must
+// lie there.
+TEST_F(SideTextTest, EveryLineLiesInsideColumns300To318) {
+  for (const scene::SideTextLine& line : scene::SideTextSchedule) {
+    SCOPED_TRACE(std::string(line.text));
+    scene::DrawSideText(line.text);
+    int left = 320, right = -1;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 296; x < 320; ++x) {
+        if (Screen(x, y) == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    EXPECT_GE(left, 300);
+    EXPECT_LE(right, 318);
+    EXPECT_LE(left, right) << "the line has ink";
+  }
+}
+
+// The band holds each line whole: as many lit pixels as the column, the descenders of "SysOp:"
+// and "DayZ" among them, and no more than the capitals' width where a line has none.
+TEST_F(SideTextTest, TheBandCarriesEveryLitPixelOfTheColumn) {
+  for (const scene::SideTextLine& line : scene::SideTextSchedule) {
+    SCOPED_TRACE(std::string(line.text));
+    scene::DrawSideText(line.text);
+    int column = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 296; x < 320; ++x) column += Screen(x, y) != 0;
+    }
+    scene::WorkBuffer.fill(0);
+    scene::WaveOffset = 0;
+    scene::TransposeSideText();
+    int band = 0, lowestRow = 0;
+    for (int row = 30; row <= 48; ++row) {
+      for (int x = 0; x < 301; ++x) {
+        if (scene::WorkPixel(x, row) == 0) continue;
+        ++band;
+        lowestRow = std::max(lowestRow, row);
+      }
+    }
+    EXPECT_EQ(band, column);
+    const bool descends = line.text.find_first_of("py") != std::string_view::npos;
+    EXPECT_EQ(lowestRow > 44, descends) << "lowest band row " << lowestRow;
+  }
+}
+
 TEST_F(SideTextTest, TranspositionTurnsTheColumnIntoASwayedBandSkippingColourZero) {
   scene::WorkBuffer.fill(9);
   struct Placed { int i, y; std::uint8_t colour; };

@@ -6,21 +6,25 @@
 #include "bgi/ImageFormat.h"
 
 // The numbers, at the design size (character size 4) and at size 1 (3/5 of it), where the
-// scene uses the font: vertical, capitals drawn at x = 297 must fill columns 300..318, and a
-// character's advance must fit a 14-pixel pitch.
+// scene uses the font: vertical, every glyph of the board's lines drawn at x = 297 must lie in
+// columns 300..318, the only ones the text band takes, and a character's advance must fit a
+// 14-pixel pitch.
 //
-//   Hershey capitals stand 21 units, from y = -12 to the baseline at y = 9.
-//   Vertical scale 10/7 px per unit:  cap height 30 px            size 1: 18 px
-//   Top line 35 px above the baseline (5 px above the caps)        size 1: 21 px (caps 3 px in)
-//   Descenders reach y = 16, 7 units: 10 px below the baseline     size 1: 6 px
-//   Brackets reach y = -16, 25 units: 35.7 px above the baseline   size 1: 21.4 px, at the top line
-//   So a vertical capital at x = 297 spans 297 + 21 - 18 = 300 to 297 + 21 = 318.
+//   Hershey capitals stand 21 units, from y = -12 to the baseline at y = 9; the descenders of
+//   the lines' 'p' and 'y' reach y = 16: 28 units from the cap line to the descenders' foot.
+//   Vertical scale 15/14 px per unit: those 28 units 30 px          size 1: 18 px
+//   Capitals 22.5 px                                                 size 1: 13.5 px
+//   Top line 27.5 px above the baseline, 5 px above the caps         size 1: 16.5 px, caps 3 px in
+//   Descenders 7.5 px below the baseline, 35 px below the top line   size 1: 4.5 px, 21 px
+//   So a vertical glyph at x = 297 spans from 297 + 3 = 300 to at most 297 + 21 = 318, and the
+//   capitals end at the baseline, 297 + 17 = 314 (16.5 px rounded up).
+//   Brackets reach y = -16, 25 units: 26.8 px above the baseline, just under the top line.
 //
-//   Horizontal scale 6/7 px per unit, 3/5 of the vertical one, so that the wide letters fit
-//   the pitch: 'M' and 'W' (26 and 24 units) 22.3 and 20.6 px, size 1: 13.4 and 12.3 px.
-//   Glyphs that would still be wider than 23 px (size 1: 13.8 px) are narrowed to 23 px:
-//   '@' (27 units) and 'm' (34 units). A glyph's ink lies inside its advance, so at size 1 it
-//   reaches at most 13 px along the text from the drawing point.
+//   Horizontal scale 6/7 px per unit, so that the wide letters fit the pitch: 'M' and 'W'
+//   (26 and 24 units) 22.3 and 20.6 px, size 1: 13.4 and 12.3 px. Glyphs that would still be
+//   wider than 23 px (size 1: 13.8 px) are narrowed to 23 px: '@' (27 units) and 'm'
+//   (34 units). A glyph's ink lies inside its advance, so at size 1 it reaches at most 13 px
+//   along the text from the drawing point.
 namespace {
 
 constexpr int FirstCharacter = 32;
@@ -28,9 +32,9 @@ constexpr int CharacterCount = 95;  // ' ' to '~'
 constexpr int Sub = bgi::format::SubpixelsPerPixel;
 
 constexpr int BaselineY = 9;
-constexpr int VerticalPixels = 10, VerticalUnits = 7;
+constexpr int VerticalPixels = 15, VerticalUnits = 14;
 constexpr int HorizontalPixels = 6, HorizontalUnits = 7;
-constexpr int TopLine = 35 * Sub;
+constexpr int TopLine = 55 * Sub / 2;
 constexpr int MaxAdvance = 23 * Sub;
 // The side bearing of the letters, for bounds that must be rebuilt.
 constexpr int SideBearing = 2;

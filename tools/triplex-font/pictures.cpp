@@ -70,7 +70,7 @@ host::RgbaImage SizesPicture() {
     for (int x = 0; x < Width; ++x) pc::PokeByte(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320 + x), 0);
   }
   bgi::SetColor(7);
-  // Each line's cell: the top line, 35 px above the baseline at size 4, and 10 px of descenders.
+  // Each line's cell: the top line, 27.5 px above the baseline at size 4, and 7.5 px of descenders.
   constexpr std::array<int, 4> Tops{2, 32, 64, 100};
   for (int size = 1; size <= 4; ++size) {
     bgi::SetTextStyle(bgi::TriplexFont, bgi::HorizontalDirection, size);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <string>
 
+#include "DiskTime.h"
+
 namespace pc {
 
 namespace {
@@ -37,6 +39,12 @@ DosFiles::~DosFiles() {
   for (std::FILE* file : files) {
     if (file != nullptr) std::fclose(file);
   }
+}
+
+// The time passes before the call acts, so a run stopped while the disk works finds the call
+// not made, and a failing call costs its time too.
+void DosFiles::WaitForDisk(std::size_t bytes) {
+  if (diskClock) diskClock(disk_time::CallTime(static_cast<std::int64_t>(bytes)));
 }
 
 void DosFiles::FailNext(DosCall call, std::uint16_t error) { injectedFailures[static_cast<int>(call)] = error; }
@@ -82,6 +90,7 @@ DosResult DosFiles::OpenAs(std::string_view name, const char* hostMode) {
 }
 
 DosResult DosFiles::Create(std::string_view name) {
+  WaitForDisk(0);
   DosResult result;
   if (TakeInjectedFailure(DosCall::Create, result)) return result;
   result = OpenAs(name, "w+b");
@@ -90,6 +99,7 @@ DosResult DosFiles::Create(std::string_view name) {
 }
 
 DosResult DosFiles::Open(std::string_view name, DosOpenMode mode) {
+  WaitForDisk(0);
   DosResult result;
   if (TakeInjectedFailure(DosCall::Open, result)) return result;
   switch (mode) {
@@ -102,6 +112,7 @@ DosResult DosFiles::Open(std::string_view name, DosOpenMode mode) {
 }
 
 DosResult DosFiles::Close(std::uint16_t handle) {
+  WaitForDisk(0);
   DosResult result;
   std::FILE* file = FileForCall(DosCall::Close, handle, result);
   if (file == nullptr) return result;
@@ -111,6 +122,7 @@ DosResult DosFiles::Close(std::uint16_t handle) {
 }
 
 DosResult DosFiles::Read(std::uint16_t handle, std::span<std::uint8_t> buffer) {
+  WaitForDisk(buffer.size());
   DosResult result;
   std::FILE* file = FileForCall(DosCall::Read, handle, result);
   if (file == nullptr) return result;
@@ -125,6 +137,7 @@ DosResult DosFiles::Read(std::uint16_t handle, std::span<std::uint8_t> buffer) {
 }
 
 DosResult DosFiles::Write(std::uint16_t handle, std::span<const std::uint8_t> data) {
+  WaitForDisk(data.size());
   DosResult result;
   std::FILE* file = FileForCall(DosCall::Write, handle, result);
   if (file == nullptr) return result;
@@ -148,6 +161,7 @@ DosResult DosFiles::Seek(std::uint16_t handle, std::int32_t offset, DosSeekOrigi
 }
 
 DosResult DosFiles::Delete(std::string_view name) {
+  WaitForDisk(0);
   DosResult result;
   if (TakeInjectedFailure(DosCall::Delete, result)) return result;
   if (!IsPlainDosName(name)) {

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <span>
 #include <string_view>
+
+#include "Time.h"
 
 namespace pc {
 
@@ -50,6 +53,9 @@ class DosFiles {
   DosResult Seek(std::uint16_t handle, std::int32_t offset, DosSeekOrigin origin);
   DosResult Delete(std::string_view name);
 
+  // The clock that each call reaching the disk keeps waiting (DiskTime.h); none: no time passes.
+  void SetDiskClock(std::function<void(Nanoseconds)> wait) { diskClock = std::move(wait); }
+
   // For tests: the next call of that kind fails with that DOS error and does nothing.
   void FailNext(DosCall call, std::uint16_t error);
 
@@ -61,6 +67,7 @@ class DosFiles {
   static constexpr std::uint16_t FirstFileHandle = 5;  // 0..4 are the standard devices
   static constexpr std::size_t HandleCount = 20;
 
+  void WaitForDisk(std::size_t bytes);
   bool TakeInjectedFailure(DosCall call, DosResult& result);
   // The open file behind a handle for a call, or nullptr with the call's error in `result`.
   std::FILE* FileForCall(DosCall call, std::uint16_t handle, DosResult& result);
@@ -70,6 +77,7 @@ class DosFiles {
   std::array<std::FILE*, HandleCount> files{};
   std::array<std::uint16_t, 7> injectedFailures{};
   std::set<std::filesystem::path> created;
+  std::function<void(Nanoseconds)> diskClock;
 };
 
 // True for a bare file name: no drive, no folder, no wildcard.

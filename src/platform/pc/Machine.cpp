@@ -32,6 +32,7 @@ Machine::Machine(const MachineOptions& options)
   vga.SetMode(VideoMode::Text80x25, 0);
   biosData.SetWord(BiosDataArea::CursorShapeOffset, 13 << 8 | 14);
   LatchFrame(0);
+  files.SetDiskClock([this](Nanoseconds duration) { WaitFor(duration); });
 }
 
 Machine::~Machine() = default;
