@@ -106,7 +106,7 @@ TEST(InitToolkit, TurnsTheBreakCheckOff) {
     toolkit::InitToolkit();
     pc::InputEvent breakKey;
     breakKey.key = pc::CtrlBreakKeyStroke;
-    pc::CurrentMachine().PostInput(breakKey);
+    pc::CurrentMachine().ApplyInput(breakKey);
     toolkit::WaitMs(10);
     EXPECT_TRUE(crt::KeyPressed());
     EXPECT_EQ(crt::ReadKey(), 0);

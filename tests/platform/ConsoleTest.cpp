@@ -25,8 +25,7 @@ class Console : public ::testing::TestWithParam<bool> {
 void PressKey(pc::PcKey key, pc::KeyModifiers modifiers = {}) {
   pc::InputEvent event;
   event.key = *pc::BiosKeyStroke(key, modifiers);
-  pc::CurrentMachine().PostInput(event);
-  pc::CurrentMachine().WaitFor(1'000'000);
+  pc::CurrentMachine().ApplyInput(event);
 }
 
 }  // namespace

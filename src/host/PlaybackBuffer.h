@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <span>
+
+namespace host {
+
+// The machine's sound on its way to the sound device. The machine hands samples over in
+// bursts as its timeline passes (every refresh or tick at least); the device takes them at
+// its own pace. Playing starts once a lead has gathered that covers the bursts. When the
+// machine falls behind, the device gets silence until a new lead has gathered; when too much
+// piles up (after a host stall, or a device slower than the wall clock), the oldest is
+// dropped, so the sound stays close behind the picture.
+class PlaybackBuffer {
+ public:
+  static constexpr int LeadFrames = 2048;  // about 41 ms at 49,716 Hz
+  static constexpr int MostFrames = LeadFrames + 4096;
+
+  // Any thread: the next stereo frames, left and right interleaved.
+  void Push(std::span<const std::int16_t> stereo);
+  // Any thread: fills `frames` stereo frames, silence where nothing is ready.
+  void Pull(std::int16_t* stereo, int frames);
+
+ private:
+  std::mutex mutex;
+  std::deque<std::int16_t> samples;
+  bool playing = false;
+};
+
+}  // namespace host
