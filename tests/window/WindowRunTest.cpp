@@ -1,7 +1,6 @@
 // The window front end on a virtual X server: what it shows, read back from the renderer,
 // and how a run ends.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <SDL.h>
 #include <signal.h>
 #include <unistd.h>
@@ -15,22 +14,13 @@
 #include "host/VgaFont.h"
 #include "host/Window.h"
 #include "pc/Services.h"
+#include "support/PngFile.h"
 #include "support/TestMachine.h"
 
+using testing_support::LoadPng;
 using testing_support::TempFolder;
 
 namespace {
-
-host::RgbaImage LoadPng(const std::filesystem::path& path) {
-  host::RgbaImage image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-  png.format = PNG_FORMAT_RGBA;
-  image.Resize(static_cast<int>(png.width), static_cast<int>(png.height));
-  png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr);
-  return image;
-}
 
 int Brightness(const host::RgbaImage& image, int x, int y) {
   const std::uint8_t* pixel = image.Pixel(x, y);
