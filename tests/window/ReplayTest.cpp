@@ -1,9 +1,6 @@
 // A session watched in the window, driven from outside as a person would drive it, recorded
 // and replayed headless: the same states, frames and sound.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,38 +13,19 @@
 
 #include "XvfbServer.h"
 #include "support/PngFile.h"
+#include "support/ProgramRun.h"
 #include "support/TestMachine.h"
 
+using testing_support::ExitCodeOf;
 using testing_support::LoadPng;
 using testing_support::ReadFile;
+using testing_support::StartProgram;
 using testing_support::TempFolder;
 
 namespace {
 
-const std::filesystem::path Program = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "src" / "nightferry";
-
-// Starts the program in `folder`; its standard error goes to `errorFile` there.
-pid_t Start(const std::filesystem::path& folder, const std::vector<std::string>& arguments, const std::string& errorFile) {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (chdir(folder.c_str()) != 0) _exit(127);
-  int error = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  dup2(error, STDERR_FILENO);
-  std::vector<char*> argv{const_cast<char*>(Program.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execv(argv[0], argv.data());
-  _exit(127);
-}
-
-int ExitCode(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int RunHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
-  return ExitCode(Start(folder, arguments, "headless.err"));
+  return ExitCodeOf(StartProgram(folder, arguments, "headless.err"));
 }
 
 // The standard output of an xdotool command.
@@ -146,9 +124,9 @@ TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
   std::vector<std::string> window = captures("window");
   window.insert(window.end(), {"--record", "session.txt"});
   auto started = std::chrono::steady_clock::now();
-  pid_t run = Start(folder.Path(), window, "window.err");
+  pid_t run = StartProgram(folder.Path(), window, "window.err");
   DriveTheWindow(started);
-  ASSERT_EQ(ExitCode(run), 124) << ReadFile(folder.Path() / "window.err");
+  ASSERT_EQ(ExitCodeOf(run), 124) << ReadFile(folder.Path() / "window.err");
 
   RecordedInput input = ReadRecord(folder.Path() / "session.txt");
   EXPECT_GE(input.motions, 20);

@@ -99,6 +99,12 @@ constexpr ModifierName ModifierNames[] = {{"alt-", {.alt = true}}, {"ctrl-", {.c
 
 constexpr std::string_view CtrlBreakName = "ctrl-break";
 
+// A code between the keys of the table (a modifier, a lock, a keypad key of its own).
+bool IsGap(const KeyForms& forms) {
+  return forms.plain == 0 && forms.shifted == 0 && forms.control == 0 && forms.shiftScan == 0 &&
+         forms.controlScan == 0 && forms.altScan == 0;
+}
+
 bool IsExtendedOnly(std::uint8_t scan) { return (scan >= 0x3B && scan <= 0x44) || scan >= 0x47; }
 
 // F11 and F12 came with the enhanced keyboard; its BIOS reports them with codes of their own.
@@ -112,7 +118,7 @@ std::uint8_t PlainExtendedCode(std::uint8_t scan) {
 
 std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers) {
   auto scan = static_cast<std::uint8_t>(key);
-  if (scan >= Table().size()) return std::nullopt;
+  if (scan >= Table().size() || IsGap(Table()[scan])) return std::nullopt;
   const KeyForms& forms = Table()[scan];
   if (IsExtendedOnly(scan)) {
     std::uint8_t code = modifiers.alt ? forms.altScan : modifiers.ctrl ? forms.controlScan
