@@ -14,8 +14,13 @@ namespace host {
 // dropped, so the sound stays close behind the picture.
 class PlaybackBuffer {
  public:
-  static constexpr int LeadFrames = 2048;  // about 41 ms at 49,716 Hz
-  static constexpr int MostFrames = LeadFrames + 4096;
+  // The lead covers one of the device's buffers and the machine's bursts: a refresh brings
+  // about 710 frames, and a lead of 2,048 (41 ms at 49,716 Hz) for a device of 512.
+  explicit PlaybackBuffer(int deviceBufferFrames)
+      : leadFrames(deviceBufferFrames + 1536), mostFrames(leadFrames + 4096) {}
+
+  int LeadFrames() const { return leadFrames; }
+  int MostFrames() const { return mostFrames; }
 
   // Any thread: the next stereo frames, left and right interleaved.
   void Push(std::span<const std::int16_t> stereo);
@@ -23,6 +28,8 @@ class PlaybackBuffer {
   void Pull(std::int16_t* stereo, int frames);
 
  private:
+  const int leadFrames;
+  const int mostFrames;
   std::mutex mutex;
   std::deque<std::int16_t> samples;
   bool playing = false;

@@ -12,6 +12,7 @@ constexpr Uint16 DeviceBufferFrames = 512;
 }  // namespace
 
 SdlAudio::SdlAudio() {
+  SDL_AudioSpec obtained{};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(pc::OplSampleRate);
@@ -20,11 +21,11 @@ SdlAudio::SdlAudio() {
     wanted.samples = DeviceBufferFrames;
     wanted.callback = &SdlAudio::Fill;
     wanted.userdata = this;
-    SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts the chip's rate to the device's.
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   }
   if (device != 0) {
+    buffer.emplace(obtained.samples);
     SDL_PauseAudioDevice(device, 0);
     return;
   }
@@ -43,7 +44,7 @@ void SdlAudio::Stop() {
 }
 
 void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {
-  static_cast<SdlAudio*>(self)->buffer.Pull(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+  static_cast<SdlAudio*>(self)->buffer->Pull(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "PlaybackBuffer.h"
@@ -19,7 +20,9 @@ class SdlAudio {
 
   bool HasDevice() const { return device != 0; }
   // Any thread: the machine's next samples, in order.
-  void Play(std::span<const std::int16_t> stereo) { buffer.Push(stereo); }
+  void Play(std::span<const std::int16_t> stereo) {
+    if (buffer) buffer->Push(stereo);
+  }
   // Silences the sound at once.
   void Stop();
 
@@ -27,7 +30,7 @@ class SdlAudio {
   static void Fill(void* self, Uint8* stream, int bytes);
 
   SDL_AudioDeviceID device = 0;
-  PlaybackBuffer buffer;
+  std::optional<PlaybackBuffer> buffer;  // made to fit the device that was opened
 };
 
 }  // namespace host

@@ -27,12 +27,14 @@ std::vector<std::int16_t> Pull(PlaybackBuffer& buffer, int frames) {
 // Silence until the lead has gathered, then every frame in order; after running dry, silence
 // again until a new lead is there.
 TEST(PlaybackBuffer, PlaysInOrderOnceTheLeadIsThereAndWaitsForItAgainAfterRunningDry) {
-  PlaybackBuffer buffer;
-  buffer.Push(Numbered(1, PlaybackBuffer::LeadFrames - 1));
+  PlaybackBuffer buffer(512);
+  const int lead = buffer.LeadFrames();
+  EXPECT_EQ(lead, 2048);
+  buffer.Push(Numbered(1, lead - 1));
   EXPECT_EQ(Pull(buffer, 512), std::vector<std::int16_t>(1024, 0));
-  buffer.Push(Numbered(PlaybackBuffer::LeadFrames, 1));
+  buffer.Push(Numbered(lead, 1));
   EXPECT_EQ(Pull(buffer, 512), Numbered(1, 512));
-  EXPECT_EQ(Pull(buffer, PlaybackBuffer::LeadFrames - 512), Numbered(513, PlaybackBuffer::LeadFrames - 512));
+  EXPECT_EQ(Pull(buffer, lead - 512), Numbered(513, lead - 512));
   buffer.Push(Numbered(5000, 100));
   std::vector<std::int16_t> dry = Pull(buffer, 512);
   EXPECT_EQ(std::vector<std::int16_t>(dry.begin(), dry.begin() + 200), Numbered(5000, 100));
@@ -44,9 +46,10 @@ TEST(PlaybackBuffer, PlaysInOrderOnceTheLeadIsThereAndWaitsForItAgainAfterRunnin
 // After a host stall the machine catches up in one burst; what exceeds the most the buffer
 // holds is dropped from the oldest, so the sound stays a lead behind the picture.
 TEST(PlaybackBuffer, DropsTheOldestWhenTooMuchPilesUp) {
-  PlaybackBuffer buffer;
-  buffer.Push(Numbered(0, PlaybackBuffer::MostFrames + 1000));
+  PlaybackBuffer buffer(2048);
+  EXPECT_EQ(buffer.LeadFrames(), 3584) << "a bigger device buffer needs a longer lead";
+  buffer.Push(Numbered(0, buffer.MostFrames() + 1000));
   EXPECT_EQ(Pull(buffer, 10), Numbered(0, 10));
-  int kept = PlaybackBuffer::MostFrames + 1000 - PlaybackBuffer::LeadFrames;
+  int kept = buffer.MostFrames() + 1000 - buffer.LeadFrames();
   EXPECT_EQ(Pull(buffer, 10), Numbered(kept, 10));
 }
