@@ -210,7 +210,7 @@ std::string KeyStrokeName(KeyStroke stroke) {
     for (std::uint8_t scan = 1; scan < Table().size(); ++scan) {
       auto key = static_cast<PcKey>(scan);
       std::optional<KeyStroke> made = BiosKeyStroke(key, modifier.modifiers);
-      if (made && made->Word() == stroke.Word() && PcKeyNamed(PcKeyName(key)) == key) {
+      if (made && made->Word() == stroke.Word()) {
         return std::string(modifier.prefix) + PcKeyName(key);
       }
     }
