@@ -119,14 +119,21 @@ TEST(Script, ABadLineIsNamedByItsNumberAndEndsTheProgramWithCode2) {
             std::string::npos);
 }
 
-TEST(SessionRecord, AnUnwritableFileIsRefusedAtTheStartWithCode2) {
+// Before any window is looked for: without a display it is still this that is reported.
+TEST(SessionRecord, AnUnwritableRecordOrSoundFileIsRefusedAtTheStart) {
   TempFolder folder;
   EXPECT_THROW(host::SessionRecord(folder.Path() / "no" / "such" / "folder.txt", {}, std::nullopt), std::runtime_error);
-  // Before any window is looked for: without a display it is still this that is reported.
-  int exitCode = testing_support::ExitCodeOf(
-      testing_support::StartProgram(folder.Path(), {"--record", "no/such/folder.txt"}, "error.txt"));
-  EXPECT_EQ(exitCode, 2);
-  std::string printed = ReadFile(folder.Path() / "error.txt");
-  EXPECT_EQ(printed.rfind("nightferry: cannot write the record no/such/folder.txt: ", 0), 0u) << printed;
-  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string error;
+  };
+  for (const Case& c : {Case{{"--record", "no/such/folder.txt"}, 2, "nightferry: cannot write the record no/such/folder.txt: "},
+                        Case{{"--audio", "no/such/folder.wav"}, 1, "nightferry: cannot write no/such/folder.wav"}}) {
+    int exitCode = testing_support::ExitCodeOf(testing_support::StartProgram(folder.Path(), c.arguments, "error.txt"));
+    EXPECT_EQ(exitCode, c.exitCode) << c.error;
+    std::string printed = ReadFile(folder.Path() / "error.txt");
+    EXPECT_EQ(printed.rfind(c.error, 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+  }
 }

@@ -99,11 +99,13 @@ class ReplayOnXvfb : public testing::Test {
   TempFolder folder;
 };
 
-// The mouse moves over two seconds of the scene, then a key starts the melt-down.
-void DriveTheWindow(std::chrono::steady_clock::time_point started) {
-  std::this_thread::sleep_until(started + std::chrono::milliseconds(11'300));
+// The mouse moves over two seconds of the scene, then a key starts the melt-down. The times
+// count from the window's appearance, just before the machine starts.
+void DriveTheWindow() {
   std::string window = XdoTool("search --sync --name 'NiGHT FeRRY' | head -1");
+  auto appeared = std::chrono::steady_clock::now();
   window.erase(window.find_last_not_of('\n') + 1);
+  std::this_thread::sleep_until(appeared + std::chrono::milliseconds(11'200));
   XdoTool("mousemove --window " + window + " 480 360");
   for (int step = 0; step < 50; ++step) {
     XdoTool(step < 25 ? "mousemove_relative -- 6 2" : "mousemove_relative -- -4 3");
@@ -123,9 +125,8 @@ TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
   };
   std::vector<std::string> window = captures("window");
   window.insert(window.end(), {"--record", "session.txt"});
-  auto started = std::chrono::steady_clock::now();
   pid_t run = StartProgram(folder.Path(), window, "window.err");
-  DriveTheWindow(started);
+  DriveTheWindow();
   ASSERT_EQ(ExitCodeOf(run), 124) << ReadFile(folder.Path() / "window.err");
 
   RecordedInput input = ReadRecord(folder.Path() / "session.txt");
