@@ -44,7 +44,7 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       pc::InputEvent event;
       event.kind = pc::InputEvent::Kind::Key;
       event.key = action.key;
-      machine.PostInput(event);
+      machine.ApplyInput(event);
       break;
     }
     case ScriptedAction::Kind::Mouse: {
@@ -52,7 +52,7 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       event.kind = pc::InputEvent::Kind::MouseMotion;
       event.dx = action.dx;
       event.dy = action.dy;
-      machine.PostInput(event);
+      machine.ApplyInput(event);
       break;
     }
     case ScriptedAction::Kind::Shot: {

@@ -1,8 +1,9 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 
+#include "ScriptFile.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {
@@ -22,13 +23,21 @@ bool ParsePair(std::string_view text, int& first, int& second) {
          ParseInt(text.substr(comma + 1), second);
 }
 
-// Seconds with an optional fraction, as nanoseconds.
+// Seconds with an optional decimal fraction, as nanoseconds: read digit by digit, so that the
+// nanoseconds a record writes come back exactly. Digits past the ninth decimal are dropped.
 bool ParseSeconds(std::string_view text, pc::Nanoseconds& time) {
-  double seconds = 0;
-  const char* end = text.data() + text.size();
-  auto result = std::from_chars(text.data(), end, seconds);
-  if (text.empty() || result.ec != std::errc{} || result.ptr != end || !(seconds >= 0) || seconds > 1e9) return false;
-  time = static_cast<pc::Nanoseconds>(std::llround(seconds * 1e9));
+  std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() && fraction.empty()) return false;
+  if (!digits(whole) || !digits(fraction) || whole.size() > 9) return false;
+  pc::Nanoseconds seconds = 0, nanoseconds = 0;
+  for (char c : whole) seconds = seconds * 10 + (c - '0');
+  for (std::size_t i = 0; i < 9; ++i) nanoseconds = nanoseconds * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+  time = seconds * pc::NanosecondsPerSecond + nanoseconds;
   return true;
 }
 
@@ -39,6 +48,34 @@ bool ParseTimeOfDay(std::string_view text, pc::TimeOfDay& time) {
          ParseInt(text.substr(6, 2), time.seconds) && ParseInt(text.substr(9, 2), time.hundredths) &&
          time.hours < 24 && time.minutes < 60 && time.seconds < 60 && time.hours >= 0 && time.minutes >= 0 &&
          time.seconds >= 0 && time.hundredths >= 0;
+}
+
+bool ParseCursor(std::string_view text, StartCursor& cursor) {
+  return ParsePair(text, cursor.column, cursor.row) && cursor.column >= 1 && cursor.column <= pc::TextColumns &&
+         cursor.row >= 1 && cursor.row <= pc::TextRows;
+}
+
+constexpr const char* TimeOfDayForm = "expected HH:MM:SS.CC";
+constexpr const char* CursorForm = "expected COL,ROW within 1..80, 1..25";
+
+// What a record writes first: the options that set the machine up before the program starts.
+std::string ParseStartOption(std::string_view what, HostOptions& options) {
+  std::size_t equals = what.find('=');
+  std::string_view kind = what.substr(0, equals);
+  std::string_view value = equals == std::string_view::npos ? std::string_view{} : what.substr(equals + 1);
+  if (kind == "time-of-day") {
+    pc::TimeOfDay time;
+    if (!ParseTimeOfDay(value, time)) return TimeOfDayForm;
+    options.timeOfDay = time;
+    return {};
+  }
+  if (kind == "cursor") {
+    StartCursor cursor;
+    if (!ParseCursor(value, cursor)) return CursorForm;
+    options.cursor = cursor;
+    return {};
+  }
+  return "at start only time-of-day= and cursor= are set";
 }
 
 std::string ParseAction(std::string_view text, ScriptedAction& action) {
@@ -59,12 +96,7 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
   std::string_view value = what.substr(equals + 1);
   if (kind == "key") {
     action.kind = ScriptedAction::Kind::Key;
-    if (value == "ctrl-break") {
-      action.key = pc::CtrlBreakKeyStroke;
-      return {};
-    }
-    std::optional<pc::PcKey> key = pc::PcKeyNamed(value);
-    std::optional<pc::KeyStroke> stroke = key ? pc::BiosKeyStroke(*key, {}) : std::nullopt;
+    std::optional<pc::KeyStroke> stroke = pc::KeyStrokeNamed(value);
     if (!stroke) return "unknown key '" + std::string(value) + "'";
     action.key = *stroke;
     return {};
@@ -84,6 +116,15 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
 
 }  // namespace
 
+std::string ApplyAtWords(std::string_view words, HostOptions& options) {
+  constexpr std::string_view Start = "start:";
+  if (words.substr(0, Start.size()) == Start) return ParseStartOption(words.substr(Start.size()), options);
+  ScriptedAction action;
+  std::string reason = ParseAction(words, action);
+  if (reason.empty()) options.actions.push_back(action);
+  return reason;
+}
+
 const char* UsageText() {
   return "usage: nightferry [--headless] [options]\n"
          "  (no option)              the intro in a window, with sound\n"
@@ -93,8 +134,12 @@ const char* UsageText() {
          "  --until SECONDS          end a program still running then (exit code 124)\n"
          "  --at WHEN:ACTION         WHEN: seconds, 'mode' (before each mode change; {n} in a\n"
          "                           file name counts them) or 'end'; ACTION: key=NAME,\n"
-         "                           mouse=DX,DY, shot=FILE.png, text=FILE.txt, state=FILE.json\n"
-         "  --audio FILE.wav         headless: record the sound of the whole run\n"
+         "                           mouse=DX,DY, shot=FILE.png, text=FILE.txt, state=FILE.json;\n"
+         "                           or start:time-of-day=HH:MM:SS.CC, start:cursor=COL,ROW\n"
+         "  --script FILE            --at words, one a line ('#' comments, blank lines)\n"
+         "  --record FILE            window: write the start options and every key and mouse\n"
+         "                           motion as it reaches the program, as a script\n"
+         "  --audio FILE.wav         record the sound of the whole run\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n";
 }
 
@@ -121,28 +166,27 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (option == "--time-of-day") {
       pc::TimeOfDay time;
-      if (!value(argument) || !ParseTimeOfDay(argument, time)) return fail(option, "expected HH:MM:SS.CC");
+      if (!value(argument) || !ParseTimeOfDay(argument, time)) return fail(option, TimeOfDayForm);
       options.timeOfDay = time;
     } else if (option == "--cursor") {
       StartCursor cursor;
-      if (!value(argument) || !ParsePair(argument, cursor.column, cursor.row) || cursor.column < 1 ||
-          cursor.column > pc::TextColumns || cursor.row < 1 || cursor.row > pc::TextRows) {
-        return fail(option, "expected COL,ROW within 1..80, 1..25");
-      }
+      if (!value(argument) || !ParseCursor(argument, cursor)) return fail(option, CursorForm);
       options.cursor = cursor;
     } else if (option == "--until") {
       pc::Nanoseconds time = 0;
       if (!value(argument) || !ParseSeconds(argument, time)) return fail(option, "expected a time in seconds");
       options.until = time;
     } else if (option == "--at") {
-      ScriptedAction action;
       if (!value(argument)) return fail(option, "expected WHEN:ACTION");
-      std::string reason = ParseAction(argument, action);
+      std::string reason = ApplyAtWords(argument, options);
       if (!reason.empty()) return fail(option + " " + argument, reason);
-      options.actions.push_back(action);
-    } else if (option == "--audio") {
+    } else if (option == "--script") {
       if (!value(argument) || argument.empty()) return fail(option, "expected a file name");
-      options.audio = argument;
+      parsed.error = ReadScript(argument, options);
+      if (!parsed.error.empty()) return parsed;
+    } else if (option == "--audio" || option == "--record") {
+      if (!value(argument) || argument.empty()) return fail(option, "expected a file name");
+      (option == "--audio" ? options.audio : options.record) = argument;
     } else if (option == "--scale") {
       if (!value(argument) || !ParseInt(argument, options.scale) || options.scale < 1 || options.scale > 16) {
         return fail(option, "expected a whole number from 1 to 16");
@@ -151,7 +195,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       return fail(option, "unknown option");
     }
   }
-  if (options.audio && !options.headless) return fail("--audio", "records only with --headless");
+  if (options.record && options.headless) return fail("--record", "is for the window, not --headless");
   if (options.headless && (options.fullscreen || options.scale != 0)) {
     return fail(options.fullscreen ? "--fullscreen" : "--scale", "is for the window, not --headless");
   }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/Keyboard.h"
@@ -30,6 +31,7 @@ struct HostOptions {
   std::optional<pc::Nanoseconds> until;
   std::vector<ScriptedAction> actions;
   std::optional<std::filesystem::path> audio;
+  std::optional<std::filesystem::path> record;
   bool fullscreen = false;
   int scale = 0;  // 0: the largest 4:3 window that fits
   bool help = false;
@@ -42,6 +44,10 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
+// Applies the words of one `--at` (a line of a script has the same words) to the options:
+// WHEN:ACTION, or start:time-of-day=HH:MM:SS.CC and start:cursor=COL,ROW for the start options.
+// Returns why the words are bad, or nothing.
+std::string ApplyAtWords(std::string_view words, HostOptions& options);
 const char* UsageText();
 
 }  // namespace host

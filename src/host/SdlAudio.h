@@ -1,37 +1,36 @@
 #pragma once
 #include <SDL.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cstdint>
+#include <optional>
+#include <span>
 
-#include "pc/Machine.h"
+#include "PlaybackBuffer.h"
 
 namespace host {
 
-// The machine's sound on the real clock. The sound device's callback renders the OPL2 and runs
-// the timer ticks at their exact sample positions; with no device, a timer thread runs them
-// at wall-clock pace, silently, and one line on standard error says so.
+// The sound device of a window run. It plays the samples that the machine renders on its
+// timeline; without a device, one line on standard error says that the run goes on silent.
 class SdlAudio {
  public:
-  explicit SdlAudio(pc::Machine& machine);
+  SdlAudio();
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Silences the sound and stops the ticks at once; the machine is not touched afterwards.
+  bool HasDevice() const { return device != 0; }
+  // Any thread: the machine's next samples, in order.
+  void Play(std::span<const std::int16_t> stereo) {
+    if (buffer) buffer->Push(stereo);
+  }
+  // Silences the sound at once.
   void Stop();
 
  private:
   static void Fill(void* self, Uint8* stream, int bytes);
-  void RunSilently();
 
-  pc::Machine& machine;
   SDL_AudioDeviceID device = 0;
-  std::thread silentClock;
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool stopping = false;
+  std::optional<PlaybackBuffer> buffer;  // made to fit the device that was opened
 };
 
 }  // namespace host

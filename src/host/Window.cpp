@@ -16,6 +16,7 @@
 #include "SdlAudio.h"
 #include "SdlDisplay.h"
 #include "SdlKeys.h"
+#include "SessionRecord.h"
 #include "StartScreen.h"
 #include "WindowLayout.h"
 #include "WindowMailbox.h"
@@ -53,24 +54,41 @@ class MainThreadWaker {
   std::atomic<bool> pending{false};
 };
 
-pc::MachineOptions RealClockOptions(const HostOptions& options) {
+pc::MachineOptions RealClockOptions(const HostOptions& options, const pc::TimeOfDay& startTime) {
   pc::MachineOptions machineOptions;
   machineOptions.clock = pc::ClockKind::Real;
-  machineOptions.startTime = StartTimeOfDay(options.timeOfDay);
+  machineOptions.startTime = startTime;
   machineOptions.limit = options.until.value_or(pc::NeverNs);
   return machineOptions;
 }
 
+// The files a window run writes as it goes, opened before it starts.
+struct WindowCaptures {
+  SessionRecord* record = nullptr;
+  WavWriter* wav = nullptr;
+};
+
 class WindowRun {
  public:
-  WindowRun(const HostOptions& options, const ProgramDescriber& describeProgram, SdlDisplay& display,
-            MainThreadWaker& waker, WindowReport* report)
+  WindowRun(const HostOptions& options, const pc::TimeOfDay& startTime, const ProgramDescriber& describeProgram,
+            SdlDisplay& display, MainThreadWaker& waker, WindowReport* report, WindowCaptures captures)
       : display(display),
         waker(waker),
         report(report),
-        machine(RealClockOptions(options)),
+        captures(captures),
+        machine(RealClockOptions(options, startTime)),
         shots([&waker] { waker.Wake(); }),
         actions(machine, describeProgram, [this](const std::filesystem::path& path) { shots.Take(path); }) {
+    if (audio.HasDevice() || captures.wav != nullptr) {
+      machine.SetAudioSink([this](std::span<const std::int16_t> stereo) {
+        audio.Play(stereo);
+        if (this->captures.wav != nullptr) this->captures.wav->Append(stereo);
+      });
+    }
+    if (captures.record != nullptr) {
+      machine.SetInputObserver(
+          [this](pc::Nanoseconds time, const pc::InputEvent& event) { this->captures.record->Write(time, event); });
+    }
     PrepareStartScreen(machine, options.cursor);
     machine.Video().Latch(machine.Refreshes(), current.frame);
     machine.SetFrameSink([this](const pc::Frame& frame) {
@@ -82,7 +100,6 @@ class WindowRun {
   // Returns the process's exit code.
   int Run(const Program& program, const WindowSignals& signals) {
     pc::UseMachine(&machine);
-    SdlAudio audio(machine);
     std::future<int> programEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
     int stopCode = RunEventLoop(signals);
     if (stopCode >= 0) {
@@ -108,6 +125,8 @@ class WindowRun {
     int exitCode = 0;
     try {
       exitCode = RunToEnd(program);
+      machine.SyncAudio();
+      if (captures.wav != nullptr) captures.wav->Close();
       if (!stoppedFromOutside) actions.RunEndActions();
     } catch (const std::runtime_error& error) {
       std::fprintf(stderr, "nightferry: %s\n", error.what());
@@ -135,7 +154,7 @@ class WindowRun {
         } else if (fresh || redraw) {
           display.Show(current.frame);
         }
-        if (fresh && report != nullptr) report->presentationLags.push_back(machine.Now() - current.refreshTime);
+        if (fresh && report != nullptr) report->presentationLags.push_back(machine.WallNow() - current.refreshTime);
         SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) throw std::runtime_error(std::string("no events: ") + SDL_GetError());
         redraw = Handle(event);
@@ -198,6 +217,8 @@ class WindowRun {
   SdlDisplay& display;
   MainThreadWaker& waker;
   WindowReport* report;
+  WindowCaptures captures;
+  SdlAudio audio;  // before the machine, whose wall clock starts when it is made
   pc::Machine machine;
   FrameMailbox mailbox;
   WindowShotDesk shots;
@@ -244,6 +265,21 @@ struct SdlSession {
 
 int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
               WindowReport* report) {
+  pc::TimeOfDay startTime = StartTimeOfDay(options.timeOfDay);
+  std::optional<SessionRecord> record;
+  std::optional<WavWriter> wav;
+  try {
+    if (options.record) record.emplace(*options.record, startTime, options.cursor);
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    return 2;
+  }
+  try {
+    if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    return 1;
+  }
   SdlSession session;
   MainThreadWaker waker;
   // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
@@ -260,7 +296,8 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     std::fprintf(stderr, "nightferry: %s\n", error.what());
     return 1;
   }
-  WindowRun run(options, describeProgram, *display, waker, report);
+  WindowCaptures captures{.record = record ? &*record : nullptr, .wav = wav ? &*wav : nullptr};
+  WindowRun run(options, startTime, describeProgram, *display, waker, report, captures);
   return run.Run(program, signals);
 }
 

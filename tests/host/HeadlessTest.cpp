@@ -103,7 +103,10 @@ TEST(Options, ErrorsNameTheBadOption) {
       {{"--at", "1:mouse=3"}, "--at 1:mouse=3"},
       {{"--at", "1:shot="}, "--at 1:shot="},
       {{"--headless", "--scale", "2"}, "--scale"},
-      {{"--audio", "a.wav"}, "--audio"},
+      {{"--headless", "--record", "r.txt"}, "--record"},
+      {{"--at", "start:cursor=1,26"}, "--at start:cursor=1,26"},
+      {{"--at", "start:key=a"}, "--at start:key=a"},
+      {{"--at", "1.2.3:key=a"}, "--at 1.2.3:key=a"},
   };
   for (const Case& c : cases) {
     host::ParsedOptions parsed = host::ParseOptions(c.arguments);

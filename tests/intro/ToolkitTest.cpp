@@ -108,7 +108,7 @@ TEST(InitToolkit, TurnsTheBreakCheckOff) {
     toolkit::InitToolkit();
     pc::InputEvent breakKey;
     breakKey.key = pc::CtrlBreakKeyStroke;
-    pc::CurrentMachine().PostInput(breakKey);
+    pc::CurrentMachine().ApplyInput(breakKey);
     toolkit::WaitMs(10);
     EXPECT_TRUE(crt::KeyPressed());
     EXPECT_EQ(crt::ReadKey(), 0);

@@ -1,51 +1,56 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
-#include "hsc/TimerPlayer.h"
 #include "music/Music.h"
 #include "music/Song.h"
-#include "pc/StateReport.h"
 #include "support/TestMachine.h"
 
 namespace {
 
 using testing_support::TestMachine;
 
-// The sound device's thread renders (and so ticks) as fast as it can while the program starts,
-// fades, describes and stops the music: the hand-over in both directions, for ThreadSanitizer.
-TEST(RealClockMusic, TicksFromTheAudioThreadHandOverCleanly) {
+struct Played {
+  std::vector<std::int16_t> sound;
+  std::int64_t ticks = 0;
+};
+
+// The song started, faded and stopped between waits; on the real clock the host also spends
+// time of its own before each wait, which the machine's timeline does not see.
+Played PlayOn(pc::ClockKind clock) {
   pc::MachineOptions options;
-  options.clock = pc::ClockKind::Real;
+  options.clock = clock;
   TestMachine machine(options);
-  std::atomic<bool> rendering{true};
-  std::thread audio([&] {
-    // Without a buffer the chip only counts its samples: the ticks come as fast as they can.
-    while (rendering.load()) machine->RenderAudio(nullptr, 256);
+  Played played;
+  machine->SetAudioSink([&played](std::span<const std::int16_t> stereo) {
+    played.sound.insert(played.sound.end(), stereo.begin(), stereo.end());
   });
-  auto AwaitTicks = [&](int count) {
-    std::int64_t until = machine->TimerTicks() + count;
-    while (machine->TimerTicks() < until) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  auto wait = [&machine, clock](int ms) {
+    if (clock == pc::ClockKind::Real) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    machine->WaitFor(ms * 1'000'000LL);
   };
+  wait(30);
+  music::StartMusic(music::SongBlob, 0, 1);
+  for (int step = 0; step < 5; ++step) wait(90);
+  music::FadeMusic();
+  wait(150);
+  music::StopMusic();
+  wait(40);
+  machine->SyncAudio();
+  played.ticks = machine->TimerTicks();
+  return played;
+}
 
-  for (int round = 0; round < 20; ++round) {
-    music::StartMusic(music::SongBlob, 0, 1);
-    AwaitTicks(10);
-    music::FadeMusic();
-    pc::StateReport report;
-    hsc::DescribePlayer(report);
-    AwaitTicks(5);
-    music::StopMusic();
-    EXPECT_EQ(pc::GetIntVec(0x1C), &pc::BiosTimerHook);
-  }
-  machine->Chip().EnableLog(true);
-  AwaitTicks(20);
-  EXPECT_TRUE(machine->Chip().TakeLog().empty()) << "no tick reaches the player after the stop";
-
-  rendering = false;
-  audio.join();
+TEST(RealClockMusic, IsTheEmulatedClocksToTheSample) {
+  Played emulated = PlayOn(pc::ClockKind::Emulated);
+  Played real = PlayOn(pc::ClockKind::Real);
+  EXPECT_EQ(real.ticks, emulated.ticks);
+  EXPECT_EQ(emulated.ticks, 12);  // 0.67 s at 18.2 Hz
+  ASSERT_EQ(real.sound.size(), emulated.sound.size());
+  EXPECT_TRUE(real.sound == emulated.sound);
+  EXPECT_GT(*std::max_element(emulated.sound.begin(), emulated.sound.end()), 1000);  // the song did play
 }
 
 }  // namespace

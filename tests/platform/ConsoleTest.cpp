@@ -22,8 +22,7 @@ class Console : public ::testing::TestWithParam<bool> {
 void PressKey(pc::PcKey key, pc::KeyModifiers modifiers = {}) {
   pc::InputEvent event;
   event.key = *pc::BiosKeyStroke(key, modifiers);
-  pc::CurrentMachine().PostInput(event);
-  pc::CurrentMachine().WaitFor(1'000'000);
+  pc::CurrentMachine().ApplyInput(event);
 }
 
 }  // namespace
@@ -124,4 +123,32 @@ TEST(UsKeyboard, GivesWhatTheBiosStores) {
   EXPECT_EQ(pc::PcKeyNamed("7"), pc::PcKey::Digit7);
   EXPECT_EQ(pc::PcKeyNamed("f10"), pc::PcKey::F10);
   EXPECT_EQ(pc::PcKeyNamed("f13"), std::nullopt);
+}
+
+// A record names every stroke a keyboard can give, and a script reads the name back.
+TEST(UsKeyboard, EveryStrokeHasANameThatGivesItBack) {
+  int named = 0;
+  for (int scan = 1; scan <= static_cast<int>(pc::PcKey::F12); ++scan) {
+    for (int mask = 0; mask < 8; ++mask) {
+      pc::KeyModifiers modifiers{.shift = (mask & 1) != 0, .ctrl = (mask & 2) != 0, .alt = (mask & 4) != 0};
+      std::optional<pc::KeyStroke> stroke = pc::BiosKeyStroke(static_cast<pc::PcKey>(scan), modifiers);
+      if (!stroke) continue;
+      std::string name = pc::KeyStrokeName(*stroke);
+      std::optional<pc::KeyStroke> back = pc::KeyStrokeNamed(name);
+      ASSERT_TRUE(back.has_value()) << scan << "/" << mask << ": '" << name << "'";
+      EXPECT_EQ(back->Word(), stroke->Word()) << name;
+      ++named;
+    }
+  }
+  EXPECT_GT(named, 300);
+  struct Case { const char* name; std::uint16_t word; };
+  for (const Case& c : {Case{"ctrl-break", 0x0000}, Case{"shift-a", 0x1E41}, Case{"ctrl-c", 0x2E03}, Case{"alt-x", 0x2D00},
+                        Case{"shift--", 0x0C5F}, Case{"home", 0x4700}, Case{"ctrl-delete", 0x9300}, Case{"=", 0x0D3D},
+                        Case{"shift-tab", 0x0F00}}) {
+    std::optional<pc::KeyStroke> stroke = pc::KeyStrokeNamed(c.name);
+    ASSERT_TRUE(stroke.has_value()) << c.name;
+    EXPECT_EQ(stroke->Word(), c.word) << c.name;
+    EXPECT_EQ(pc::KeyStrokeName(*stroke), c.name);
+  }
+  for (const char* bad : {"shift-", "ctrl-nothing", "alt-", "break", "ctrl-f13"}) EXPECT_FALSE(pc::KeyStrokeNamed(bad)) << bad;
 }

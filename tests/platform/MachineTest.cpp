@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "pc/Services.h"
 #include "support/Mode13h.h"
 #include "support/TestMachine.h"
@@ -104,7 +107,7 @@ TEST(MouseDriver, ReportsAndSetsItsPositionWithinItsRange) {
   motion.kind = pc::InputEvent::Kind::MouseMotion;
   motion.dx = 1000;
   motion.dy = -7;
-  machine->PostInput(motion);
+  machine->ApplyInput(motion);
   registers.ax = 3;
   pc::Intr(0x33, registers);
   EXPECT_EQ(registers.cx, 639);
@@ -117,4 +120,59 @@ TEST(MouseDriver, ReportsAndSetsItsPositionWithinItsRange) {
   pc::Intr(0x33, registers);
   EXPECT_EQ(registers.cx, 200);
   EXPECT_EQ(registers.dx, 150);
+}
+
+// Input from outside waits for the next refresh and is applied at its instant, after whatever
+// else falls on it; motions posted in between arrive as one.
+TEST(Machine, PostedInputReachesTheProgramAtTheNextRefresh) {
+  TestMachine machine;
+  std::vector<std::pair<pc::Nanoseconds, pc::InputEvent>> applied;
+  machine->SetInputObserver([&applied](pc::Nanoseconds time, const pc::InputEvent& event) { applied.emplace_back(time, event); });
+  machine->WaitUntil(machine->Video().RefreshTime(3) + 1000);
+  pc::InputEvent motion;
+  motion.kind = pc::InputEvent::Kind::MouseMotion;
+  motion.dx = 5;
+  motion.dy = -2;
+  machine->PostInput(motion);
+  machine->PostInput(motion);
+  pc::InputEvent key;
+  key.key = {0x1E, 'a'};
+  machine->PostInput(key);
+  machine->PostInput(motion);
+  machine->WaitUntil(machine->Video().RefreshTime(4) - 1);
+  EXPECT_EQ(machine->MouseX(), 320);
+  EXPECT_TRUE(applied.empty());
+  machine->WaitUntil(machine->Video().RefreshTime(4));
+  EXPECT_EQ(machine->MouseX(), 335);
+  EXPECT_EQ(machine->MouseY(), 94);
+  ASSERT_EQ(applied.size(), 3u);
+  for (const auto& [time, event] : applied) EXPECT_EQ(time, machine->Video().RefreshTime(4));
+  EXPECT_EQ(applied[0].second.dx, 10);
+  EXPECT_EQ(applied[1].second.key.Word(), 0x1E61);
+  EXPECT_EQ(applied[2].second.dx, 5);
+  EXPECT_EQ(pc::keyboard::Contents(machine->BiosData()), std::vector<std::uint16_t>{0x1E61});
+}
+
+// On the real clock the timeline is the emulated one: what the host spends between waits
+// costs the program nothing, the waits sleep until the wall clock reaches the machine's time,
+// and a host that fell behind catches up instead of moving every later event.
+TEST(Machine, TheRealClockKeepsTheEmulatedTimelineAndCatchesUp) {
+  auto run = [](pc::ClockKind clock) {
+    pc::MachineOptions options;
+    options.clock = clock;
+    TestMachine machine(options);
+    auto start = std::chrono::steady_clock::now();
+    if (clock == pc::ClockKind::Real) std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a late host
+    for (int step = 0; step < 30; ++step) machine->WaitFor(10'000'000);
+    auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::tuple{machine->Now(), machine->Refreshes(), machine->TimerTicks(), wallMs, machine->WallNow()};
+  };
+  auto [emulatedNow, emulatedRefreshes, emulatedTicks, emulatedWallMs, emulatedWallNow] = run(pc::ClockKind::Emulated);
+  auto [realNow, realRefreshes, realTicks, realWallMs, realWallNow] = run(pc::ClockKind::Real);
+  EXPECT_EQ(realNow, 300'000'000);
+  EXPECT_EQ(realNow, emulatedNow);
+  EXPECT_EQ(realRefreshes, emulatedRefreshes);
+  EXPECT_EQ(realTicks, emulatedTicks);
+  EXPECT_GE(realWallNow, realNow);
+  EXPECT_LT(realWallMs, 500) << "the 300 ms of waits were not added to the 300 ms the host lost";
 }

@@ -103,7 +103,7 @@ TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResiz
   }, {});
   EXPECT_EQ(exitCode, 7);
   EXPECT_TRUE(resized);
-  EXPECT_GE(ticks, 10);  // the sound device's callback ran the timer ticks, about 18 a second
+  EXPECT_GE(ticks, 26);  // the timer ticks ran on the machine's timeline, about 18 a second
 
   host::RgbaImage text = LoadPng(folder.Path() / "shot1.png");
   ASSERT_EQ(text.width, 960);  // the default window on a 1280 x 1024 screen
@@ -191,7 +191,7 @@ TEST_F(WindowOnXvfb, WithoutASoundDeviceTheRunGoesOnSilentAndSaysSoOnce) {
   }, {});
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(exitCode, 0);
-  EXPECT_GE(ticks, 6);  // a timer thread runs the ticks instead
+  EXPECT_EQ(ticks, 10);  // the ticks of 0.6 s of the timeline, as on the emulated clock
   EXPECT_NE(error.find("no audio device"), std::string::npos) << error;
   EXPECT_EQ(OwnLines(error), 1) << error;
 }

@@ -27,8 +27,8 @@ class PortBus final : public ChipBus {
   pc::Machine& machine;
 };
 
-// Written by the program's thread only while the routine is not installed (before SetIntVec
-// in Start, after WaitForTimerTick in Stop); the tick reads it between those points.
+// Written by the program only while the routine is not installed (before SetIntVec in Start,
+// after it in Stop); the tick, which runs inside the machine's waits, reads it in between.
 struct PlayerObject {
   Player player;
   const pc::InterruptRoutine* savedVector = nullptr;
@@ -78,7 +78,6 @@ void Stop() {
   if (!Object.playing.load(std::memory_order_relaxed)) return;
   pc::Machine& machine = pc::CurrentMachine();
   pc::SetIntVec(pc::TimerHookVector, Object.savedVector);
-  machine.WaitForTimerTick();
   PortBus chip(machine);
   chip.Reset();
   Object.playing.store(false, std::memory_order_relaxed);

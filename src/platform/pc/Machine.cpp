@@ -37,8 +37,7 @@ Machine::Machine(const MachineOptions& options)
 
 Machine::~Machine() = default;
 
-Nanoseconds Machine::Now() const {
-  if (clockKind == ClockKind::Emulated) return now;
+Nanoseconds Machine::WallNow() const {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - wallStart).count();
 }
 
@@ -59,30 +58,39 @@ void Machine::RequestStop(int exitCode) {
 }
 
 void Machine::PostInput(const InputEvent& event) {
-  {
-    std::lock_guard lock(inputMutex);
-    input.push_back(event);
+  std::lock_guard lock(inputMutex);
+  bool bothMotion = event.kind == InputEvent::Kind::MouseMotion && !posted.empty() &&
+                    posted.back().kind == InputEvent::Kind::MouseMotion;
+  if (!bothMotion) {
+    posted.push_back(event);
+    return;
   }
-  wake.notify_all();
+  posted.back().dx += event.dx;
+  posted.back().dy += event.dy;
 }
 
-void Machine::DeliverInput() {
+// Each posted input becomes an event at this instant, after whatever else falls on it, as a
+// scripted input at the same time would.
+void Machine::TakePostedInput() {
   std::deque<InputEvent> events;
   {
     std::lock_guard lock(inputMutex);
-    events.swap(input);
+    events.swap(posted);
   }
-  for (const InputEvent& event : events) {
-    if (event.kind == InputEvent::Kind::MouseMotion) {
-      SetMousePosition(mouseX + event.dx, mouseY + event.dy);
-    } else if (event.key.Word() == CtrlBreakKeyStroke.Word()) {
-      // The BIOS empties its buffer, stores a zero word and raises its break flag.
-      biosData.SetWord(keyboard::HeadOffset, biosData.Word(keyboard::TailOffset));
-      keyboard::Push(biosData, event.key);
-      biosData.SetByte(0x71, biosData.Byte(0x71) | 0x80);
-    } else {
-      keyboard::Push(biosData, event.key);
-    }
+  for (const InputEvent& event : events) scheduled.emplace(now, [this, event] { ApplyInput(event); });
+}
+
+void Machine::ApplyInput(const InputEvent& event) {
+  if (inputObserver) inputObserver(now, event);
+  if (event.kind == InputEvent::Kind::MouseMotion) {
+    SetMousePosition(mouseX + event.dx, mouseY + event.dy);
+  } else if (event.key.Word() == CtrlBreakKeyStroke.Word()) {
+    // The BIOS empties its buffer, stores a zero word and raises its break flag.
+    biosData.SetWord(keyboard::HeadOffset, biosData.Word(keyboard::TailOffset));
+    keyboard::Push(biosData, event.key);
+    biosData.SetByte(0x71, biosData.Byte(0x71) | 0x80);
+  } else {
+    keyboard::Push(biosData, event.key);
   }
 }
 
@@ -93,63 +101,56 @@ void Machine::SetMousePosition(int x, int y) {
 
 void Machine::Schedule(Nanoseconds time, std::function<void()> action) {
   scheduled.emplace(time, std::move(action));
-  wake.notify_all();
 }
 
 Nanoseconds Machine::NextEventTime() const {
-  Nanoseconds next = vga.RefreshTime(refreshes);
-  if (clockKind == ClockKind::Emulated) next = std::min(next, SampleTime(TickSample(ticks.load() + 1)));
+  Nanoseconds next = std::min(vga.RefreshTime(refreshes), SampleTime(TickSample(ticks + 1)));
   if (!scheduled.empty()) next = std::min(next, scheduled.begin()->first);
   return next;
+}
+
+// The real clock's one rule: nothing on the timeline happens before the wall clock reaches it.
+// Before sleeping, the sound so far goes to the sink, so the device never waits for a tick.
+void Machine::PaceTo(Nanoseconds time) {
+  if (clockKind != ClockKind::Real) return;
+  SyncAudio();
+  std::unique_lock lock(inputMutex);
+  wake.wait_until(lock, wallStart + std::chrono::nanoseconds(time), [this] { return stopRequested.load(); });
+  lock.unlock();
+  CheckStop();
 }
 
 void Machine::RunEventsUntil(Nanoseconds time) {
   for (;;) {
     Nanoseconds next = NextEventTime();
     if (next > time) break;
+    PaceTo(next);
     now = std::max(now, next);
     if (vga.RefreshTime(refreshes) == next) {
       LatchFrame(refreshes);
-    } else if (clockKind == ClockKind::Emulated && SampleTime(TickSample(ticks.load() + 1)) == next) {
-      WriteAudioTo(TickSample(ticks.load() + 1));
+      TakePostedInput();
+    } else if (SampleTime(TickSample(ticks + 1)) == next) {
+      WriteAudioTo(TickSample(ticks + 1));
       RunTimerTick();
     } else {
       auto entry = scheduled.begin();
       std::function<void()> action = std::move(entry->second);
       scheduled.erase(entry);
       action();
-      DeliverInput();  // a scripted key or motion reaches the BIOS at its own instant
     }
   }
+  PaceTo(time);
   now = std::max(now, time);
 }
 
 void Machine::WaitUntil(Nanoseconds time) {
   FlushChargedTime();
   CheckStop();
-  DeliverInput();
-  if (clockKind == ClockKind::Emulated) {
-    if (time > limit) {
-      RunEventsUntil(limit);
-      throw TimeLimitReached{limit};
-    }
-    RunEventsUntil(time);
-    DeliverInput();
-    return;
+  if (time > limit) {
+    RunEventsUntil(limit);
+    throw TimeLimitReached{limit};
   }
-  for (;;) {
-    Nanoseconds wallNow = Now();
-    RunEventsUntil(std::min({wallNow, time, limit}));
-    if (wallNow >= limit && time > limit) throw TimeLimitReached{limit};
-    if (wallNow >= time) break;
-    Nanoseconds next = std::min({time, limit, NextEventTime()});
-    std::unique_lock lock(inputMutex);
-    wake.wait_until(lock, wallStart + std::chrono::nanoseconds(next),
-                    [this] { return stopRequested.load() || !input.empty(); });
-    lock.unlock();
-    CheckStop();
-    DeliverInput();
-  }
+  RunEventsUntil(time);
 }
 
 void Machine::ChargeVideoTransfers(std::int64_t transfers) {
@@ -242,7 +243,6 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
 void Machine::Interrupt(std::uint8_t number, Registers& registers) {
   FlushChargedTime();
   CheckStop();
-  DeliverInput();
   lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
   switch (number) {
     case 0x10: BiosVideoService(*this, registers); break;
@@ -259,30 +259,12 @@ void Machine::Exit(int exitCode) {
 }
 
 void Machine::RunTimerTick() {
-  std::lock_guard lock(tickMutex);
-  ticks.fetch_add(1);
+  ++ticks;
   const InterruptRoutine* routine = vectors.Get(TimerHookVector);
   if (routine == nullptr) return;
   InsideTimerTick = true;
   routine->entry(*this);
   InsideTimerTick = false;
-}
-
-void Machine::WaitForTimerTick() { std::lock_guard lock(tickMutex); }
-
-void Machine::RenderAudio(std::int16_t* stereo, int frames) {
-  std::int64_t position = chip.SamplesRendered();
-  std::int64_t end = position + frames;
-  while (position < end) {
-    std::int64_t tickSample = TickSample(ticks.load() + 1);
-    if (position == tickSample) {
-      RunTimerTick();
-      continue;
-    }
-    auto count = static_cast<int>(std::min(end, tickSample) - position);
-    chip.Render(stereo != nullptr ? stereo + (frames - (end - position)) * 2 : nullptr, count);
-    position += count;
-  }
 }
 
 void Machine::WriteAudioTo(std::int64_t sample) {
@@ -297,8 +279,6 @@ void Machine::WriteAudioTo(std::int64_t sample) {
   audioSink(audioScratch);
 }
 
-void Machine::SyncAudio() {
-  if (clockKind == ClockKind::Emulated) WriteAudioTo(SamplesBefore(now));
-}
+void Machine::SyncAudio() { WriteAudioTo(SamplesBefore(now)); }
 
 }  // namespace pc

@@ -46,7 +46,7 @@ struct TimeLimitReached {
   Nanoseconds at;
 };
 
-// Input from a front end, delivered to the BIOS and the mouse driver on the program's thread.
+// Input from outside: a key for the BIOS, or motion for the mouse driver.
 struct InputEvent {
   enum class Kind : std::uint8_t { Key, MouseMotion } kind = Kind::Key;
   KeyStroke key;
@@ -63,9 +63,15 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   ClockKind Clock() const { return clockKind; }
-  // The program's time: emulated, or wall time since power-on on the real clock.
-  Nanoseconds Now() const;
-  // Blocks the program until `time`, running every event due on the way, in time order.
+  // The program's time on both clocks: it advances by waits and by the modelled cost of work
+  // only, never by what the host spends, so both clocks share one timeline.
+  Nanoseconds Now() const { return now; }
+  // Any thread: how far the wall clock has come on the machine's timeline. On the real clock
+  // the machine never runs ahead of it.
+  Nanoseconds WallNow() const;
+  // Blocks the program until `time`, running every event due on the way, in time order. On the
+  // real clock each event waits for its moment on the wall clock; a host that fell behind runs
+  // the events without sleeping until it has caught up, so no later event moves.
   void WaitUntil(Nanoseconds time);
   void WaitFor(Nanoseconds duration) { WaitUntil(Now() + duration); }
   // Time that work on a slow bus costs: it is added to the clock in batches.
@@ -100,8 +106,16 @@ class Machine {
   // --- Front ends ---
   // Runs `action` on the program's thread at `time` (emulated and real clock alike).
   void Schedule(Nanoseconds time, std::function<void()> action);
-  // Thread-safe: queues input for the BIOS and the mouse driver.
+  // Any thread: input that arrives from outside. The machine takes what has arrived at each
+  // refresh and delivers it at that refresh's instant, so the moment the program first sees it
+  // is a point on the timeline that a replay can name. Successive motions merge into one.
   void PostInput(const InputEvent& event);
+  // Program's thread: the BIOS or the mouse driver takes the input now.
+  void ApplyInput(const InputEvent& event);
+  // Called on the program's thread with every input as it is applied, and its instant.
+  void SetInputObserver(std::function<void(Nanoseconds, const InputEvent&)> observer) {
+    inputObserver = std::move(observer);
+  }
   // Thread-safe: ends the program at its next contact with the machine.
   void RequestStop(int exitCode);
   // Called on the program's thread with every latched frame.
@@ -113,30 +127,27 @@ class Machine {
   }
   // Called on the program's thread just before every video mode change.
   void SetModeChangeHook(std::function<void()> hook) { modeChangeHook = std::move(hook); }
-  // Emulated clock only: receives every stereo sample the chip makes, in order.
+  // Receives every stereo sample the chip makes, in order, on the program's thread. Timer ticks
+  // fall on exact sample positions and the chip is rendered as the timeline passes, on both
+  // clocks; the real clock hands the samples over before each of its sleeps.
   void SetAudioSink(std::function<void(std::span<const std::int16_t>)> sink) { audioSink = std::move(sink); }
-  // Renders `frames` chip samples, running the timer ticks that fall on them at their exact
-  // sample positions. The sound device's thread calls this on the real clock; on the emulated
-  // clock the machine calls it itself as time passes. A null buffer renders silently.
-  void RenderAudio(std::int16_t* stereo, int frames);
-  // Blocks until a timer tick that is running now has ended.
-  void WaitForTimerTick();
   // Brings the chip's output up to the program's present moment before the program writes to it.
   void SyncAudio();
-  std::int64_t TimerTicks() const { return ticks.load(); }
+  std::int64_t TimerTicks() const { return ticks; }
 
  private:
   void RunEventsUntil(Nanoseconds time);
   Nanoseconds NextEventTime() const;
+  void PaceTo(Nanoseconds time);
   void RunTimerTick();
-  void DeliverInput();
+  void TakePostedInput();
   void CheckStop();
   void LatchFrame(std::uint64_t refresh);
   std::uint8_t ReadInputStatus();
   void WriteAudioTo(std::int64_t sample);
 
   ClockKind clockKind;
-  Nanoseconds now = 0;  // the emulated clock, and on the real clock the last time events ran
+  Nanoseconds now = 0;
   Nanoseconds limit;
   Nanoseconds chargedNs = 0;
   TimeOfDay startTime;
@@ -159,15 +170,15 @@ class Machine {
   std::function<void()> modeChangeHook;
   std::function<void(std::uint16_t, std::uint8_t)> portWriteObserver;
   std::function<void(std::span<const std::int16_t>)> audioSink;
+  std::function<void(Nanoseconds, const InputEvent&)> inputObserver;
 
   mutable std::mutex inputMutex;
   std::condition_variable wake;
-  std::deque<InputEvent> input;
+  std::deque<InputEvent> posted;
   std::atomic<bool> stopRequested{false};
   int stopExitCode = 0;
 
-  std::mutex tickMutex;
-  std::atomic<std::int64_t> ticks{0};
+  std::int64_t ticks = 0;
   std::vector<std::int16_t> audioScratch;
 };
 

@@ -78,6 +78,33 @@ const std::array<KeyForms, 0x59>& Table() {
   return table;
 }
 
+struct Named {
+  std::string_view name;
+  PcKey key;
+};
+
+constexpr Named KeyNames[] = {
+    {"space", PcKey::Space}, {"enter", PcKey::Enter},   {"esc", PcKey::Escape},          {"tab", PcKey::Tab},
+    {"backspace", PcKey::Backspace}, {"up", PcKey::Up}, {"down", PcKey::Down},            {"left", PcKey::Left},
+    {"right", PcKey::Right}, {"home", PcKey::Home},     {"end", PcKey::End},             {"pageup", PcKey::PageUp},
+    {"pagedown", PcKey::PageDown}, {"insert", PcKey::Insert}, {"delete", PcKey::Delete}, {"f11", PcKey::F11},
+    {"f12", PcKey::F12}};
+
+// The modifier prefixes, strongest first: the BIOS looks at Alt before Ctrl before Shift.
+struct ModifierName {
+  std::string_view prefix;
+  KeyModifiers modifiers;
+};
+constexpr ModifierName ModifierNames[] = {{"alt-", {.alt = true}}, {"ctrl-", {.ctrl = true}}, {"shift-", {.shift = true}}};
+
+constexpr std::string_view CtrlBreakName = "ctrl-break";
+
+// A code between the keys of the table (a modifier, a lock, a keypad key of its own).
+bool IsGap(const KeyForms& forms) {
+  return forms.plain == 0 && forms.shifted == 0 && forms.control == 0 && forms.shiftScan == 0 &&
+         forms.controlScan == 0 && forms.altScan == 0;
+}
+
 bool IsExtendedOnly(std::uint8_t scan) { return (scan >= 0x3B && scan <= 0x44) || scan >= 0x47; }
 
 // F11 and F12 came with the enhanced keyboard; its BIOS reports them with codes of their own.
@@ -91,7 +118,7 @@ std::uint8_t PlainExtendedCode(std::uint8_t scan) {
 
 std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers) {
   auto scan = static_cast<std::uint8_t>(key);
-  if (scan >= Table().size()) return std::nullopt;
+  if (scan >= Table().size() || IsGap(Table()[scan])) return std::nullopt;
   const KeyForms& forms = Table()[scan];
   if (IsExtendedOnly(scan)) {
     std::uint8_t code = modifiers.alt ? forms.altScan : modifiers.ctrl ? forms.controlScan
@@ -129,13 +156,7 @@ std::optional<PcKey> PcKeyNamed(std::string_view name) {
     }
     return std::nullopt;
   }
-  struct Named { std::string_view name; PcKey key; };
-  static constexpr Named Names[] = {
-      {"space", PcKey::Space},   {"enter", PcKey::Enter}, {"esc", PcKey::Escape},
-      {"tab", PcKey::Tab},       {"backspace", PcKey::Backspace}, {"up", PcKey::Up},
-      {"down", PcKey::Down},     {"left", PcKey::Left},   {"right", PcKey::Right},
-      {"f11", PcKey::F11},       {"f12", PcKey::F12}};
-  for (const Named& entry : Names) {
+  for (const Named& entry : KeyNames) {
     if (entry.name == lower) return entry.key;
   }
   if (lower.size() >= 2 && lower[0] == 'f') {
@@ -147,6 +168,54 @@ std::optional<PcKey> PcKeyNamed(std::string_view name) {
     if (number >= 1 && number <= 10) return static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 1);
   }
   return std::nullopt;
+}
+
+namespace {
+// The name PcKeyNamed reads for a key: its word, or the character it types unshifted.
+std::string PcKeyName(PcKey key) {
+  for (const Named& entry : KeyNames) {
+    if (entry.key == key) return std::string(entry.name);
+  }
+  if (key >= PcKey::F1 && key <= PcKey::F10) {
+    return "f" + std::to_string(static_cast<int>(key) - static_cast<int>(PcKey::F1) + 1);
+  }
+  return std::string(1, static_cast<char>(Table()[static_cast<std::uint8_t>(key)].plain));
+}
+}  // namespace
+
+std::optional<KeyStroke> KeyStrokeNamed(std::string_view name) {
+  if (name == CtrlBreakName) return CtrlBreakKeyStroke;
+  KeyModifiers modifiers;
+  for (bool more = true; more;) {
+    more = false;
+    for (const ModifierName& modifier : ModifierNames) {
+      if (name.size() > modifier.prefix.size() && name.substr(0, modifier.prefix.size()) == modifier.prefix) {
+        name.remove_prefix(modifier.prefix.size());
+        modifiers.alt |= modifier.modifiers.alt;
+        modifiers.ctrl |= modifier.modifiers.ctrl;
+        modifiers.shift |= modifier.modifiers.shift;
+        more = true;
+      }
+    }
+  }
+  std::optional<PcKey> key = PcKeyNamed(name);
+  if (!key) return std::nullopt;
+  return BiosKeyStroke(*key, modifiers);
+}
+
+std::string KeyStrokeName(KeyStroke stroke) {
+  if (stroke.Word() == CtrlBreakKeyStroke.Word()) return std::string(CtrlBreakName);
+  ModifierName plain{"", {}};
+  for (const ModifierName& modifier : {plain, ModifierNames[2], ModifierNames[1], ModifierNames[0]}) {
+    for (std::uint8_t scan = 1; scan < Table().size(); ++scan) {
+      auto key = static_cast<PcKey>(scan);
+      std::optional<KeyStroke> made = BiosKeyStroke(key, modifier.modifiers);
+      if (made && made->Word() == stroke.Word()) {
+        return std::string(modifier.prefix) + PcKeyName(key);
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Keyboard.h"
@@ -34,8 +35,14 @@ std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers);
 // Ctrl-Break: the BIOS stores an all-zero word.
 constexpr KeyStroke CtrlBreakKeyStroke{0, 0};
 
-// Names as a script writes them: a letter, a digit, space, enter, esc, tab, backspace, f1..f12,
-// up, down, left, right. Ctrl-Break is not a PcKey and is handled by the caller.
+// Names as a script writes them: a letter, a digit or another character of an unshifted key,
+// space, enter, esc, tab, backspace, f1..f12, up, down, left, right, home, end, pageup,
+// pagedown, insert, delete. Ctrl-Break is not a PcKey and is handled by the caller.
 std::optional<PcKey> PcKeyNamed(std::string_view name);
+
+// A key stroke as a script writes it: a key's name, after any of "shift-", "ctrl-" and "alt-",
+// or "ctrl-break". Every stroke that BiosKeyStroke gives has a name, and the name gives it back.
+std::optional<KeyStroke> KeyStrokeNamed(std::string_view name);
+std::string KeyStrokeName(KeyStroke stroke);
 
 }  // namespace pc

@@ -1,0 +1,26 @@
+#include "PlaybackBuffer.h"
+
+#include <algorithm>
+
+namespace host {
+
+void PlaybackBuffer::Push(std::span<const std::int16_t> stereo) {
+  std::lock_guard lock(mutex);
+  samples.insert(samples.end(), stereo.begin(), stereo.end());
+}
+
+void PlaybackBuffer::Pull(std::int16_t* stereo, int frames) {
+  std::lock_guard lock(mutex);
+  auto wanted = static_cast<std::size_t>(frames) * 2;
+  if (!playing) playing = samples.size() >= static_cast<std::size_t>(leadFrames) * 2;
+  std::size_t taken = playing ? std::min(wanted, samples.size()) : 0;
+  std::copy_n(samples.begin(), taken, stereo);
+  samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(taken));
+  std::fill(stereo + taken, stereo + wanted, std::int16_t{0});
+  if (taken < wanted) playing = false;
+  auto most = static_cast<std::size_t>(mostFrames) * 2;
+  auto lead = static_cast<std::size_t>(leadFrames) * 2;
+  if (samples.size() > most) samples.erase(samples.begin(), samples.end() - static_cast<std::ptrdiff_t>(lead));
+}
+
+}  // namespace host
