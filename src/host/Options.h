@@ -23,6 +23,9 @@ struct StartCursor {
   int column = 1, row = 1;
 };
 
+// Who draws the window: chosen by what the host has, or asked for.
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct HostOptions {
   bool headless = false;
   std::optional<pc::TimeOfDay> timeOfDay;
@@ -32,6 +35,8 @@ struct HostOptions {
   std::optional<std::filesystem::path> audio;
   bool fullscreen = false;
   int scale = 0;  // 0: the largest 4:3 window that fits
+  RendererChoice renderer = RendererChoice::Auto;
+  bool verbose = false;
   bool help = false;
 };
 

@@ -14,9 +14,9 @@
 #include "Actions.h"
 #include "Captures.h"
 #include "SdlAudio.h"
-#include "SdlDisplay.h"
 #include "SdlKeys.h"
 #include "StartScreen.h"
+#include "WindowDisplay.h"
 #include "WindowLayout.h"
 #include "WindowMailbox.h"
 #include "WindowShotDesk.h"
@@ -63,7 +63,7 @@ pc::MachineOptions RealClockOptions(const HostOptions& options) {
 
 class WindowRun {
  public:
-  WindowRun(const HostOptions& options, const ProgramDescriber& describeProgram, SdlDisplay& display,
+  WindowRun(const HostOptions& options, const ProgramDescriber& describeProgram, WindowDisplay& display,
             MainThreadWaker& waker, WindowReport* report)
       : display(display),
         waker(waker),
@@ -133,7 +133,7 @@ class WindowRun {
         if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
           shots.Finish(SaveShot(*shot));
         } else if (fresh || redraw) {
-          display.Show(current.frame);
+          display.Show(current.frame, redraw);
         }
         if (fresh && report != nullptr) report->presentationLags.push_back(machine.Now() - current.refreshTime);
         SDL_Event event;
@@ -195,7 +195,7 @@ class WindowRun {
     if (input.dx != 0 || input.dy != 0) machine.PostInput(input);
   }
 
-  SdlDisplay& display;
+  WindowDisplay& display;
   MainThreadWaker& waker;
   WindowReport* report;
   pc::Machine machine;
@@ -253,9 +253,10 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
                  SDL_GetError());
     return 1;
   }
-  std::optional<SdlDisplay> display;
+  std::unique_ptr<WindowDisplay> display;
   try {
-    display.emplace(options.scale, options.fullscreen);
+    display = OpenWindowDisplay(options);
+    if (options.verbose) std::fprintf(stderr, "nightferry: the window is drawn by %s\n", display->Description().c_str());
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "nightferry: %s\n", error.what());
     return 1;
