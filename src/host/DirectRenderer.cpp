@@ -6,8 +6,8 @@ namespace host {
 
 namespace {
 
-constexpr int CellWidth = 9;
-constexpr int CellHeight = 16;
+constexpr int CellWidth = TextCellWidth;
+constexpr int CellHeight = TextCellHeight;
 // Blinking characters show for 16 refreshes and hide for 16; the cursor toggles every 8.
 constexpr int CharacterBlinkFrames = 16;
 constexpr int CursorBlinkFrames = 8;
@@ -38,24 +38,40 @@ const NineDotFont& TheNineDotFont() {
   return font;
 }
 
+bool BlinkVisible(const pc::Frame& frame) { return (frame.refresh / CharacterBlinkFrames) % 2 == 0; }
+
+bool CursorVisible(const pc::Frame& frame) {
+  return (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
+}
+
 }  // namespace
 
-void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, std::uint32_t* pixels, int pitchBytes) {
-  for (int y = 0; y < pc::GraphicsHeight; ++y) {
+void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, std::uint32_t* pixels, int pitchBytes,
+                        int firstRow, int endRow) {
+  for (int y = firstRow; y < endRow; ++y) {
     std::uint32_t* out = Row(pixels, pitchBytes, y);
     const std::uint8_t* in = &frame.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
     for (int x = 0; x < pc::GraphicsWidth; ++x) out[x] = colours[in[x]];
   }
 }
 
-void RenderTextInto(const pc::Frame& frame, const TextColours& colours, std::uint32_t* pixels, int pitchBytes) {
+
+bool SameButForContent(const pc::Frame& a, const pc::Frame& b) {
+  if (a.mode != b.mode || a.dac != b.dac) return false;
+  if (a.mode == pc::VideoMode::Graphics320x200) return true;
+  return a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd && a.cursorCell == b.cursorCell &&
+         a.presetRowScan == b.presetRowScan && BlinkVisible(a) == BlinkVisible(b) && CursorVisible(a) == CursorVisible(b);
+}
+
+void RenderTextInto(const pc::Frame& frame, const TextColours& colours, std::uint32_t* pixels, int pitchBytes,
+                    int firstRow, int endRow) {
   const NineDotFont& font = TheNineDotFont();
-  bool blinkVisible = (frame.refresh / CharacterBlinkFrames) % 2 == 0;
-  bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
+  bool blinkVisible = BlinkVisible(frame);
+  bool cursorVisible = CursorVisible(frame);
   int cursorFirst = frame.cursorStart & 0x1F;
   int cursorLast = frame.cursorEnd & 0x1F;
   int shift = frame.presetRowScan & 0x1F;
-  for (int y = 0; y < pc::TextRows * CellHeight; ++y) {
+  for (int y = firstRow; y < endRow; ++y) {
     int scanLine = y + shift;
     int row = scanLine / CellHeight;
     int line = scanLine % CellHeight;

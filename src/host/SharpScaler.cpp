@@ -50,6 +50,14 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   return (low & Lanes) | (high & ~Lanes);
 }
 
+// Each pixel `Factor` times: a count known when compiling lets the compiler unroll the copies.
+template <int Factor>
+void Repeat(const std::uint32_t* in, int count, std::uint32_t* out) {
+  for (int x = 0; x < count; ++x, out += Factor) {
+    for (int k = 0; k < Factor; ++k) out[k] = in[x];
+  }
+}
+
 template <typename Pixel>
 Pixel* RowAt(Pixel* pixels, int pitchBytes, int row) {
   using Byte = std::conditional_t<std::is_const_v<Pixel>, const std::uint8_t, std::uint8_t>;
@@ -74,7 +82,7 @@ SharpScaler::SharpScaler(Size sourceSize, Size destinationSize)
       columns(SharpScaleTaps(sourceSize.width, destinationSize.width)),
       rows(SharpScaleTaps(sourceSize.height, destinationSize.height)) {
   if (source.width > 0 && destination.width % source.width == 0) exactColumnFactor = destination.width / source.width;
-  for (auto& row : scratch) row.resize(static_cast<std::size_t>(std::max(destination.width, 0)));
+  mixedRow.resize(static_cast<std::size_t>(std::max(source.width, 0)));
 }
 
 SharpScaler::RowRange SharpScaler::DestinationRows(int sourceFirst, int sourceEnd) const {
@@ -90,28 +98,21 @@ SharpScaler::RowRange SharpScaler::DestinationRows(int sourceFirst, int sourceEn
   return range;
 }
 
-const std::uint32_t* SharpScaler::ScaledRow(const std::uint32_t* sourcePixels, int sourcePitchBytes, int sourceRow) {
-  for (int i = 0; i < 2; ++i) {
-    if (scratchRow[i] != sourceRow) continue;
-    nextScratch = i ^ 1;  // the row in use now must outlive the next one made
-    return scratch[i].data();
+void SharpScaler::ScaleAcross(const std::uint32_t* in, std::uint32_t* out) const {
+  switch (exactColumnFactor) {
+    case 0: break;
+    case 1: std::memcpy(out, in, static_cast<std::size_t>(source.width) * sizeof(std::uint32_t)); return;
+    case 2: return Repeat<2>(in, source.width, out);
+    case 3: return Repeat<3>(in, source.width, out);
+    case 4: return Repeat<4>(in, source.width, out);
+    default:
+      for (int x = 0; x < source.width; ++x, out += exactColumnFactor) std::fill_n(out, exactColumnFactor, in[x]);
+      return;
   }
-  int slot = nextScratch;
-  nextScratch ^= 1;
-  scratchRow[slot] = sourceRow;
-  const std::uint32_t* in = RowAt(sourcePixels, sourcePitchBytes, sourceRow);
-  std::uint32_t* out = scratch[slot].data();
-  if (exactColumnFactor > 0) {
-    for (int x = 0; x < source.width; ++x) {
-      std::fill_n(out + static_cast<std::ptrdiff_t>(x) * exactColumnFactor, exactColumnFactor, in[x]);
-    }
-  } else {
-    for (int x = 0; x < destination.width; ++x) {
-      const ScaleTap& tap = columns[x];
-      out[x] = tap.weight == FullWeight ? in[tap.first] : Mix(in[tap.first], in[tap.first + 1], tap.weight);
-    }
+  for (int x = 0; x < destination.width; ++x) {
+    const ScaleTap& tap = columns[x];
+    out[x] = tap.weight == FullWeight ? in[tap.first] : Mix(in[tap.first], in[tap.first + 1], tap.weight);
   }
-  return out;
 }
 
 void SharpScaler::Scale(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
@@ -119,17 +120,21 @@ void SharpScaler::Scale(const std::uint32_t* sourcePixels, int sourcePitchBytes,
   if (source.width <= 0 || source.height <= 0) return;
   if (endRow < 0 || endRow > destination.height) endRow = destination.height;
   firstRow = std::max(firstRow, 0);
-  scratchRow[0] = scratchRow[1] = -1;  // another call may bring another picture
+  const std::size_t rowBytes = static_cast<std::size_t>(destination.width) * sizeof(std::uint32_t);
   for (int y = firstRow; y < endRow; ++y) {
     std::uint32_t* out = RowAt(destinationPixels, destinationPitchBytes, y);
     const ScaleTap& tap = rows[y];
-    const std::uint32_t* upper = ScaledRow(sourcePixels, sourcePitchBytes, tap.first);
-    if (tap.weight == FullWeight) {
-      std::memcpy(out, upper, static_cast<std::size_t>(destination.width) * sizeof(std::uint32_t));
-      continue;
+    const std::uint32_t* upper = RowAt(sourcePixels, sourcePitchBytes, tap.first);
+    if (tap.weight < FullWeight) {
+      // Rows are mixed before they are scaled across: fewer pixels to mix when enlarging.
+      const std::uint32_t* lower = RowAt(sourcePixels, sourcePitchBytes, tap.first + 1);
+      for (int x = 0; x < source.width; ++x) mixedRow[x] = Mix(upper[x], lower[x], tap.weight);
+      ScaleAcross(mixedRow.data(), out);
+    } else if (y > firstRow && rows[y - 1].weight == FullWeight && rows[y - 1].first == tap.first) {
+      std::memcpy(out, RowAt(destinationPixels, destinationPitchBytes, y - 1), rowBytes);
+    } else {
+      ScaleAcross(upper, out);
     }
-    const std::uint32_t* lower = ScaledRow(sourcePixels, sourcePitchBytes, tap.first + 1);
-    for (int x = 0; x < destination.width; ++x) out[x] = Mix(upper[x], lower[x], tap.weight);
   }
 }
 

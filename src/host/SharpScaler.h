@@ -41,20 +41,17 @@ class SharpScaler {
   RowRange DestinationRows(int sourceFirst, int sourceEnd) const;
 
   // Writes destination rows [firstRow, endRow) (all of them with the defaults). Pitches are in
-  // bytes from one row's start to the next's. Keeps scratch rows: one call at a time.
+  // bytes from one row's start to the next's. Keeps a scratch row: one call at a time.
   void Scale(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
              int destinationPitchBytes, int firstRow = 0, int endRow = -1);
 
  private:
-  // The source row `sourceRow` scaled across, from the scratch rows when it is already there.
-  const std::uint32_t* ScaledRow(const std::uint32_t* sourcePixels, int sourcePitchBytes, int sourceRow);
+  void ScaleAcross(const std::uint32_t* in, std::uint32_t* out) const;
 
   Size source, destination;
   std::vector<ScaleTap> columns, rows;
   int exactColumnFactor = 0;  // the whole factor across, or 0 when the columns blend
-  std::vector<std::uint32_t> scratch[2];
-  int scratchRow[2] = {-1, -1};
-  int nextScratch = 0;
+  std::vector<std::uint32_t> mixedRow;  // two source rows mixed, before they are scaled across
 };
 
 }  // namespace host

@@ -12,7 +12,8 @@ namespace host {
 namespace {
 
 constexpr Size GraphicsSize{pc::GraphicsWidth, pc::GraphicsHeight};
-constexpr Size TextSize{720, 400};  // 80 x 25 cells of 9 x 16
+constexpr Size TextSize{TextImageWidth, TextImageHeight};
+constexpr int TextRowBytes = pc::TextColumns * 2;
 
 std::uint32_t Colour(const pc::Frame& frame, int dacIndex, const SDL_PixelFormat* format) {
   const std::uint8_t* entry = &frame.dac[static_cast<std::size_t>(dacIndex) * 3];
@@ -24,61 +25,85 @@ std::uint32_t* CanvasRow(const Canvas& canvas, int y) {
                                           static_cast<std::ptrdiff_t>(canvas.pitchBytes) * y);
 }
 
-}  // namespace
-
-void SurfacePainter::RenderFrame(const pc::Frame& frame, const SDL_PixelFormat* format) {
-  int pitchBytes = scaler->Source().width * static_cast<int>(sizeof(std::uint32_t));
-  if (frame.mode == pc::VideoMode::Graphics320x200) {
-    GraphicsColours colours;
-    for (int i = 0; i < 256; ++i) colours[i] = Colour(frame, i, format);
-    RenderGraphicsInto(frame, colours, rendered.data(), pitchBytes);
-  } else {
-    TextColours colours;
-    for (int i = 0; i < 16; ++i) colours[i] = Colour(frame, pc::TextColourDacIndex[i], format);
-    RenderTextInto(frame, colours, rendered.data(), pitchBytes);
-  }
+// The first and one past the last of `count` rows for which `differs` holds; empty when none.
+template <typename Differs>
+SharpScaler::RowRange ChangedRows(int first, int end, Differs differs) {
+  while (first < end && !differs(first)) ++first;
+  if (first == end) return {0, 0};
+  while (!differs(end - 1)) --end;
+  return {first, end};
 }
 
-void SurfacePainter::Prepare(Size frameSize, const Canvas& canvas) {
+}  // namespace
+
+bool SurfacePainter::Prepared(Size frameSize, const Canvas& canvas) {
   if (scaler && scaler->Source().width == frameSize.width && scaler->Source().height == frameSize.height &&
       canvasSize.width == canvas.size.width && canvasSize.height == canvas.size.height &&
       canvasFormat == canvas.format->format) {
-    return;
+    return true;
   }
   picture = PictureRect(canvas.size);
   canvasSize = canvas.size;
   canvasFormat = canvas.format->format;
   scaler.emplace(frameSize, Size{picture.width, picture.height});
   std::size_t count = static_cast<std::size_t>(frameSize.width) * frameSize.height;
+  drawn.assign(count, 0);
   rendered.assign(count, 0);
-  drawn.clear();  // nothing to compare with: all of it is drawn
   std::uint32_t black = SDL_MapRGB(canvas.format, 0, 0, 0);
   for (int y = 0; y < canvas.size.height; ++y) std::fill_n(CanvasRow(canvas, y), canvas.size.width, black);
+  return false;
+}
+
+SharpScaler::RowRange SurfacePainter::RowsToRender(const pc::Frame& frame, int imageHeight) const {
+  if (!SameButForContent(frame, last)) return {0, imageHeight};
+  if (frame.mode == pc::VideoMode::Graphics320x200) {
+    return ChangedRows(0, pc::GraphicsHeight, [&](int y) {
+      std::size_t start = static_cast<std::size_t>(y) * pc::GraphicsWidth;
+      return std::memcmp(&frame.pixels[start], &last.pixels[start], pc::GraphicsWidth) != 0;
+    });
+  }
+  SharpScaler::RowRange rows = ChangedRows(0, pc::TextRows, [&](int row) {
+    return std::memcmp(&frame.text[row * TextRowBytes], &last.text[row * TextRowBytes], TextRowBytes) != 0;
+  });
+  if (rows.end == 0) return rows;
+  // Preset Row Scan moves every character row up by that many scan lines.
+  int shift = frame.presetRowScan & 0x1F;
+  return {std::max(rows.first * TextCellHeight - shift, 0), std::min(rows.end * TextCellHeight - shift, imageHeight)};
+}
+
+void SurfacePainter::Render(const pc::Frame& frame, const SDL_PixelFormat* format, SharpScaler::RowRange rows) {
+  int pitchBytes = scaler->Source().width * static_cast<int>(sizeof(std::uint32_t));
+  if (frame.mode == pc::VideoMode::Graphics320x200) {
+    GraphicsColours colours;
+    for (int i = 0; i < 256; ++i) colours[i] = Colour(frame, i, format);
+    RenderGraphicsInto(frame, colours, rendered.data(), pitchBytes, rows.first, rows.end);
+  } else {
+    TextColours colours;
+    for (int i = 0; i < 16; ++i) colours[i] = Colour(frame, pc::TextColourDacIndex[i], format);
+    RenderTextInto(frame, colours, rendered.data(), pitchBytes, rows.first, rows.end);
+  }
 }
 
 Rect SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas) {
   Size frameSize = frame.mode == pc::VideoMode::Graphics320x200 ? GraphicsSize : TextSize;
-  Prepare(frameSize, canvas);
-  RenderFrame(frame, canvas.format);
-  bool whole = drawn.empty();
-  int first = 0, end = frameSize.height;
+  bool whole = !Prepared(frameSize, canvas);
+  SharpScaler::RowRange rows = whole ? SharpScaler::RowRange{0, frameSize.height} : RowsToRender(frame, frameSize.height);
+  last = frame;
+  if (rows.end <= rows.first) return {};
+  Render(frame, canvas.format, rows);
+  auto at = [&](std::vector<std::uint32_t>& image, int y) { return &image[static_cast<std::size_t>(y) * frameSize.width]; };
+  std::size_t rowBytes = static_cast<std::size_t>(frameSize.width) * sizeof(std::uint32_t);
+  // A colour change may leave the image alike (an unused palette entry): only what differs counts.
   if (!whole) {
-    auto rowDiffers = [&](int y) {
-      std::size_t start = static_cast<std::size_t>(y) * frameSize.width;
-      return std::memcmp(&drawn[start], &rendered[start], frameSize.width * sizeof(std::uint32_t)) != 0;
-    };
-    while (first < end && !rowDiffers(first)) ++first;
-    if (first == end) return {};
-    while (!rowDiffers(end - 1)) --end;
+    rows = ChangedRows(rows.first, rows.end, [&](int y) { return std::memcmp(at(drawn, y), at(rendered, y), rowBytes) != 0; });
+    if (rows.end == 0) return {};
   }
-  SharpScaler::RowRange rows = scaler->DestinationRows(first, end);
+  std::memcpy(at(drawn, rows.first), at(rendered, rows.first), rowBytes * (rows.end - rows.first));
+  SharpScaler::RowRange band = scaler->DestinationRows(rows.first, rows.end);
   std::uint32_t* pictureStart = CanvasRow(canvas, picture.y) + picture.x;
-  scaler->Scale(rendered.data(), frameSize.width * static_cast<int>(sizeof(std::uint32_t)), pictureStart,
-                canvas.pitchBytes, rows.first, rows.end);
-  std::swap(drawn, rendered);
-  if (rendered.empty()) rendered.assign(drawn.size(), 0);
+  scaler->Scale(drawn.data(), static_cast<int>(rowBytes), pictureStart, canvas.pitchBytes, band.first, band.end);
   if (whole) return {0, 0, canvas.size.width, canvas.size.height};
-  return {picture.x, picture.y + rows.first, picture.width, rows.end - rows.first};
+  return {picture.x, picture.y + band.first, picture.width, band.end - band.first};
 }
 
 }  // namespace host

@@ -21,7 +21,7 @@ struct Canvas {
 };
 
 // Paints latched frames into the largest 4:3 picture of a canvas, sharply scaled, with black bars
-// around it. It keeps the last frame as drawn, so that it redraws only the rows that changed.
+// around it. It keeps the last frame it painted, so that it draws again only the rows that changed.
 class SurfacePainter {
  public:
   // Returns the canvas rows that changed (empty when none did): everything on the first paint,
@@ -32,14 +32,19 @@ class SurfacePainter {
   void Forget() { scaler.reset(); }
 
  private:
-  void Prepare(Size frameSize, const Canvas& canvas);
-  void RenderFrame(const pc::Frame& frame, const SDL_PixelFormat* format);
+  // False when nothing was painted yet on this canvas in this mode; then it is made ready.
+  bool Prepared(Size frameSize, const Canvas& canvas);
+  // The rows of the frame's image that may differ from the last frame painted.
+  SharpScaler::RowRange RowsToRender(const pc::Frame& frame, int imageHeight) const;
+  void Render(const pc::Frame& frame, const SDL_PixelFormat* format, SharpScaler::RowRange rows);
 
   std::optional<SharpScaler> scaler;
   Rect picture;
   Size canvasSize;
   Uint32 canvasFormat = 0;
-  std::vector<std::uint32_t> drawn, rendered;  // the frame in the canvas's format: last painted, new
+  pc::Frame last;                      // the frame painted last
+  std::vector<std::uint32_t> drawn;    // its image in the canvas's format, as the scaler read it
+  std::vector<std::uint32_t> rendered; // the new frame's image, valid in the rows just rendered
 };
 
 }  // namespace host
