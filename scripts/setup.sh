@@ -11,7 +11,7 @@ NIGHTFERRY_PACKAGES=(
   console-data hershey-fonts-data
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-NIGHTFERRY_TEST_PACKAGES=(xvfb xauth librsvg2-bin sox adplay)
+NIGHTFERRY_TEST_PACKAGES=(xvfb xauth librsvg2-bin sox adplay dosbox nasm)
 
 EnsurePackages() {
   local missing=()
