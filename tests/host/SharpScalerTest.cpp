@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "host/SharpScaler.h"
 #include "host/WindowLayout.h"
+#include "support/ReferenceScaling.h"
 
 namespace {
 
@@ -98,14 +99,13 @@ std::vector<std::uint32_t> RandomPicture(host::Size size, unsigned seed) {
   return pixels;
 }
 
-// The share of source pixel i in destination pixel x: the overlap of their spans.
-double Overlap(int i, int x, int sourceLength, int destinationLength) {
-  double start = std::max(static_cast<double>(x) * sourceLength, static_cast<double>(i) * destinationLength);
-  double end = std::min(static_cast<double>(x + 1) * sourceLength, static_cast<double>(i + 1) * destinationLength);
-  return std::max(0.0, end - start) / sourceLength;
+// 32-bit pixels seen as the four bytes they are in memory.
+host::RgbaImage AsBytes(const std::vector<std::uint32_t>& pixels, host::Size size) {
+  host::RgbaImage image;
+  image.Resize(size.width, size.height);
+  std::memcpy(image.rgba.data(), pixels.data(), image.rgba.size());
+  return image;
 }
-
-std::uint8_t Channel(std::uint32_t pixel, int channel) { return static_cast<std::uint8_t>(pixel >> (channel * 8)); }
 
 TEST(SharpScaler, EnlargedPixelsAreTheAreaWeightedMixWithinALevel) {
   struct Case {
@@ -117,26 +117,10 @@ TEST(SharpScaler, EnlargedPixelsAreTheAreaWeightedMixWithinALevel) {
     host::SharpScaler scaler(c.source, c.destination);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(c.destination.width) * c.destination.height);
     scaler.Scale(in.data(), c.source.width * 4, out.data(), c.destination.width * 4);
-    int worst = 0;
-    for (int y = 0; y < c.destination.height; ++y) {
-      int top = y * c.source.height / c.destination.height;
-      for (int x = 0; x < c.destination.width; ++x) {
-        int left = x * c.source.width / c.destination.width;
-        for (int channel = 0; channel < 4; ++channel) {
-          double sum = 0;
-          for (int j = top; j <= std::min(top + 1, c.source.height - 1); ++j) {
-            for (int i = left; i <= std::min(left + 1, c.source.width - 1); ++i) {
-              sum += Overlap(i, x, c.source.width, c.destination.width) *
-                     Overlap(j, y, c.source.height, c.destination.height) * Channel(in[j * c.source.width + i], channel);
-            }
-          }
-          int got = Channel(out[static_cast<std::size_t>(y) * c.destination.width + x], channel);
-          worst = std::max(worst, static_cast<int>(std::lround(std::abs(got - sum))));
-        }
-      }
-    }
-    EXPECT_LE(worst, 1) << c.source.width << "x" << c.source.height << " -> " << c.destination.width << "x"
-                        << c.destination.height;
+    host::RgbaImage expected =
+        testing_support::AreaScaled(AsBytes(in, c.source), c.destination.width, c.destination.height);
+    EXPECT_LE(testing_support::LargestDifference(AsBytes(out, c.destination), expected), 1)
+        << c.source.width << "x" << c.source.height << " -> " << c.destination.width << "x" << c.destination.height;
   }
 }
 
