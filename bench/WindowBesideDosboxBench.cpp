@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "host/Window.h"
+#include "toolkit/VgaHelpers.h"
 #include "window/XvfbServer.h"
 
 namespace {
@@ -164,5 +166,29 @@ void WindowBesideDosbox(benchmark::State& state) {
   }
 }
 BENCHMARK(WindowBesideDosbox)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// From the window's start to its first frame on screen, in this process: SDL's start, the
+// window, the choice of drawing and the first picture.
+void WindowStartToFirstFrame(benchmark::State& state) {
+  std::unique_ptr<testing_support::XvfbServer> xvfb;
+  try {
+    xvfb = std::make_unique<testing_support::XvfbServer>();
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  double totalMs = 0;
+  for (auto _ : state) {
+    host::WindowReport report;
+    host::HostOptions options;
+    auto start = std::chrono::steady_clock::now();
+    host::RunWindow(options, [] { toolkit::WaitMs(50); }, {}, &report);
+    double ms = std::chrono::duration<double, std::milli>(report.firstFrameShown - start).count();
+    state.SetIterationTime(ms / 1000);
+    totalMs += ms;
+  }
+  state.counters["first_frame_ms"] = totalMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -136,6 +136,9 @@ class WindowRun {
           display.Show(current.frame, redraw);
         }
         if (fresh && report != nullptr) report->presentationLags.push_back(machine.Now() - current.refreshTime);
+        if (report != nullptr && report->firstFrameShown == std::chrono::steady_clock::time_point{}) {
+          report->firstFrameShown = std::chrono::steady_clock::now();
+        }
         SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) throw std::runtime_error(std::string("no events: ") + SDL_GetError());
         redraw = Handle(event);
