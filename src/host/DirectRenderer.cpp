@@ -38,12 +38,6 @@ const NineDotFont& TheNineDotFont() {
   return font;
 }
 
-bool BlinkVisible(const pc::Frame& frame) { return (frame.refresh / CharacterBlinkFrames) % 2 == 0; }
-
-bool CursorVisible(const pc::Frame& frame) {
-  return (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
-}
-
 }  // namespace
 
 void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, std::uint32_t* pixels, int pitchBytes,
@@ -56,18 +50,17 @@ void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, 
 }
 
 
-bool SameButForContent(const pc::Frame& a, const pc::Frame& b) {
-  if (a.mode != b.mode || a.dac != b.dac) return false;
-  if (a.mode == pc::VideoMode::Graphics320x200) return true;
-  return a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd && a.cursorCell == b.cursorCell &&
-         a.presetRowScan == b.presetRowScan && BlinkVisible(a) == BlinkVisible(b) && CursorVisible(a) == CursorVisible(b);
+bool BlinkingCharactersShown(const pc::Frame& frame) { return (frame.refresh / CharacterBlinkFrames) % 2 == 0; }
+
+bool CursorShown(const pc::Frame& frame) {
+  return (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
 }
 
 void RenderTextInto(const pc::Frame& frame, const TextColours& colours, std::uint32_t* pixels, int pitchBytes,
                     int firstRow, int endRow) {
   const NineDotFont& font = TheNineDotFont();
-  bool blinkVisible = BlinkVisible(frame);
-  bool cursorVisible = CursorVisible(frame);
+  bool blinkVisible = BlinkingCharactersShown(frame);
+  bool cursorVisible = CursorShown(frame);
   int cursorFirst = frame.cursorStart & 0x1F;
   int cursorLast = frame.cursorEnd & 0x1F;
   int shift = frame.presetRowScan & 0x1F;

@@ -23,8 +23,8 @@ void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, 
 void RenderTextInto(const pc::Frame& frame, const TextColours& colours, std::uint32_t* pixels, int pitchBytes,
                     int firstRow = 0, int endRow = TextImageHeight);
 
-// True when the two frames differ on screen only where their pixels or characters differ: same
-// mode, colours, cursor, row shift and blink phases.
-bool SameButForContent(const pc::Frame& a, const pc::Frame& b);
+// The two blink phases of a text frame: blinking characters shown, the cursor shown.
+bool BlinkingCharactersShown(const pc::Frame& frame);
+bool CursorShown(const pc::Frame& frame);
 
 }  // namespace host

@@ -55,15 +55,30 @@ bool SurfacePainter::Prepared(Size frameSize, const Canvas& canvas) {
 }
 
 SharpScaler::RowRange SurfacePainter::RowsToRender(const pc::Frame& frame, int imageHeight) const {
-  if (!SameButForContent(frame, last)) return {0, imageHeight};
+  if (frame.mode != last.mode || frame.dac != last.dac) return {0, imageHeight};
   if (frame.mode == pc::VideoMode::Graphics320x200) {
     return ChangedRows(0, pc::GraphicsHeight, [&](int y) {
       std::size_t start = static_cast<std::size_t>(y) * pc::GraphicsWidth;
       return std::memcmp(&frame.pixels[start], &last.pixels[start], pc::GraphicsWidth) != 0;
     });
   }
+  if (frame.cursorStart != last.cursorStart || frame.cursorEnd != last.cursorEnd ||
+      frame.cursorCell != last.cursorCell || frame.presetRowScan != last.presetRowScan) {
+    return {0, imageHeight};
+  }
+  // A character row changes with its characters, with the cursor's blink when the cursor is in
+  // it, and with the characters' blink when one of them blinks.
+  bool cursorBlinked = CursorShown(frame) != CursorShown(last);
+  bool charactersBlinked = BlinkingCharactersShown(frame) != BlinkingCharactersShown(last);
   SharpScaler::RowRange rows = ChangedRows(0, pc::TextRows, [&](int row) {
-    return std::memcmp(&frame.text[row * TextRowBytes], &last.text[row * TextRowBytes], TextRowBytes) != 0;
+    const std::uint8_t* now = &frame.text[row * TextRowBytes];
+    if (std::memcmp(now, &last.text[row * TextRowBytes], TextRowBytes) != 0) return true;
+    if (cursorBlinked && frame.cursorCell / pc::TextColumns == row) return true;
+    if (!charactersBlinked) return false;
+    for (int column = 0; column < pc::TextColumns; ++column) {
+      if ((now[column * 2 + 1] & 0x80) != 0) return true;
+    }
+    return false;
   });
   if (rows.end == 0) return rows;
   // Preset Row Scan moves every character row up by that many scan lines.

@@ -113,6 +113,25 @@ TEST(SurfacePainter, TheFirstPaintIsTheWholeCanvasThenOnlyTheBandOfAChangedCell)
   }
 }
 
+TEST(SurfacePainter, TheCursorsBlinkRedrawsOnlyTheCursorsLines) {
+  RgbaCanvas canvas({960, 720});
+  host::SurfacePainter painter;
+  pc::Frame frame = PromptFrame();
+  frame.cursorStart = 14;
+  frame.cursorEnd = 15;
+  frame.cursorCell = 3 * 80 + 4;
+  painter.Paint(frame, canvas.Canvas());
+  canvas.Poison();
+  frame.refresh = 8;  // the cursor's off phase
+  host::Rect band = painter.Paint(frame, canvas.Canvas());
+  host::SharpScaler::RowRange rows = host::SharpScaler({720, 400}, {960, 720}).DestinationRows(3 * 16 + 14, 3 * 16 + 16);
+  EXPECT_EQ(band.y, rows.first);
+  EXPECT_EQ(band.height, rows.end - rows.first);
+  ExpectCanvas(canvas, frame, band, true);
+  frame.refresh = 12;  // the same phase: nothing to draw
+  EXPECT_EQ(painter.Paint(frame, canvas.Canvas()).height, 0);
+}
+
 TEST(SurfacePainter, GraphicsRedrawOnlyChangedRowsAndAColourNoPixelUsesChangesNothing) {
   RgbaCanvas canvas({960, 720});
   host::SurfacePainter painter;
