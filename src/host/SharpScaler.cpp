@@ -58,6 +58,25 @@ void Repeat(const std::uint32_t* in, int count, std::uint32_t* out) {
   }
 }
 
+// The destination pixels [first, end) whose taps read any of source pixels [sourceFirst, sourceEnd).
+SharpScaler::RowRange Reaching(const std::vector<ScaleTap>& taps, int sourceFirst, int sourceEnd) {
+  if (sourceEnd <= sourceFirst) return {0, 0};
+  int length = static_cast<int>(taps.size());
+  auto reads = [&](int x) {
+    int last = taps[x].weight == FullWeight ? taps[x].first : taps[x].first + 1;
+    return last >= sourceFirst && taps[x].first < sourceEnd;
+  };
+  // Taps go up with the destination, so the pixels that read the range are one run.
+  auto start = std::partition_point(taps.begin(), taps.end(), [&](const ScaleTap& tap) {
+    return (tap.weight == FullWeight ? tap.first : tap.first + 1) < sourceFirst;
+  });
+  int first = static_cast<int>(start - taps.begin());
+  int end = first;
+  while (end < length && reads(end)) ++end;
+  if (end == first) return {0, 0};
+  return {first, end};
+}
+
 template <typename Pixel>
 Pixel* RowAt(Pixel* pixels, int pitchBytes, int row) {
   using Byte = std::conditional_t<std::is_const_v<Pixel>, const std::uint8_t, std::uint8_t>;
@@ -86,30 +105,30 @@ SharpScaler::SharpScaler(Size sourceSize, Size destinationSize)
 }
 
 SharpScaler::RowRange SharpScaler::DestinationRows(int sourceFirst, int sourceEnd) const {
-  RowRange range{destination.height, destination.height};
-  for (int y = 0; y < destination.height; ++y) {
-    const ScaleTap& tap = rows[y];
-    int last = tap.weight == FullWeight ? tap.first : tap.first + 1;
-    if (last < sourceFirst || tap.first >= sourceEnd) continue;
-    range.first = std::min(range.first, y);
-    range.end = y + 1;
-  }
-  if (range.end <= range.first) return {0, 0};
-  return range;
+  return Reaching(rows, sourceFirst, sourceEnd);
 }
 
-void SharpScaler::ScaleAcross(const std::uint32_t* in, std::uint32_t* out) const {
-  switch (exactColumnFactor) {
-    case 0: break;
-    case 1: std::memcpy(out, in, static_cast<std::size_t>(source.width) * sizeof(std::uint32_t)); return;
-    case 2: return Repeat<2>(in, source.width, out);
-    case 3: return Repeat<3>(in, source.width, out);
-    case 4: return Repeat<4>(in, source.width, out);
-    default:
-      for (int x = 0; x < source.width; ++x, out += exactColumnFactor) std::fill_n(out, exactColumnFactor, in[x]);
-      return;
+SharpScaler::RowRange SharpScaler::DestinationColumns(int sourceFirst, int sourceEnd) const {
+  return Reaching(columns, sourceFirst, sourceEnd);
+}
+
+void SharpScaler::ScaleAcross(const std::uint32_t* in, std::uint32_t* out, RowRange part) const {
+  int factor = exactColumnFactor;
+  if (factor > 0 && part.first % factor == 0 && part.end % factor == 0) {
+    const std::uint32_t* from = in + part.first / factor;
+    std::uint32_t* to = out + part.first;
+    int count = (part.end - part.first) / factor;
+    switch (factor) {
+      case 1: std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t)); return;
+      case 2: return Repeat<2>(from, count, to);
+      case 3: return Repeat<3>(from, count, to);
+      case 4: return Repeat<4>(from, count, to);
+      default:
+        for (int x = 0; x < count; ++x, to += factor) std::fill_n(to, factor, from[x]);
+        return;
+    }
   }
-  for (int x = 0; x < destination.width; ++x) {
+  for (int x = part.first; x < part.end; ++x) {
     const ScaleTap& tap = columns[x];
     out[x] = tap.weight == FullWeight ? in[tap.first] : Mix(in[tap.first], in[tap.first + 1], tap.weight);
   }
@@ -117,23 +136,35 @@ void SharpScaler::ScaleAcross(const std::uint32_t* in, std::uint32_t* out) const
 
 void SharpScaler::Scale(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
                         int destinationPitchBytes, int firstRow, int endRow) {
-  if (source.width <= 0 || source.height <= 0) return;
   if (endRow < 0 || endRow > destination.height) endRow = destination.height;
-  firstRow = std::max(firstRow, 0);
-  const std::size_t rowBytes = static_cast<std::size_t>(destination.width) * sizeof(std::uint32_t);
-  for (int y = firstRow; y < endRow; ++y) {
+  ScalePart(sourcePixels, sourcePitchBytes, destinationPixels, destinationPitchBytes, {firstRow, endRow},
+            {0, destination.width});
+}
+
+void SharpScaler::ScalePart(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
+                            int destinationPitchBytes, RowRange part, RowRange across) {
+  if (source.width <= 0 || source.height <= 0) return;
+  part = {std::max(part.first, 0), std::min(part.end, destination.height)};
+  across = {std::max(across.first, 0), std::min(across.end, destination.width)};
+  if (across.end <= across.first) return;
+  // The source columns that the destination columns read.
+  const ScaleTap& lastTap = columns[across.end - 1];
+  int sourceFirst = columns[across.first].first;
+  int sourceEnd = lastTap.first + (lastTap.weight == FullWeight ? 1 : 2);
+  const std::size_t partBytes = static_cast<std::size_t>(across.end - across.first) * sizeof(std::uint32_t);
+  for (int y = part.first; y < part.end; ++y) {
     std::uint32_t* out = RowAt(destinationPixels, destinationPitchBytes, y);
     const ScaleTap& tap = rows[y];
     const std::uint32_t* upper = RowAt(sourcePixels, sourcePitchBytes, tap.first);
     if (tap.weight < FullWeight) {
       // Rows are mixed before they are scaled across: fewer pixels to mix when enlarging.
       const std::uint32_t* lower = RowAt(sourcePixels, sourcePitchBytes, tap.first + 1);
-      for (int x = 0; x < source.width; ++x) mixedRow[x] = Mix(upper[x], lower[x], tap.weight);
-      ScaleAcross(mixedRow.data(), out);
-    } else if (y > firstRow && rows[y - 1].weight == FullWeight && rows[y - 1].first == tap.first) {
-      std::memcpy(out, RowAt(destinationPixels, destinationPitchBytes, y - 1), rowBytes);
+      for (int x = sourceFirst; x < sourceEnd; ++x) mixedRow[x] = Mix(upper[x], lower[x], tap.weight);
+      ScaleAcross(mixedRow.data(), out, across);
+    } else if (y > part.first && rows[y - 1].weight == FullWeight && rows[y - 1].first == tap.first) {
+      std::memcpy(out + across.first, RowAt(destinationPixels, destinationPitchBytes, y - 1) + across.first, partBytes);
     } else {
-      ScaleAcross(upper, out);
+      ScaleAcross(upper, out, across);
     }
   }
 }

@@ -45,8 +45,14 @@ class SharpScaler {
   void Scale(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
              int destinationPitchBytes, int firstRow = 0, int endRow = -1);
 
+  // The destination columns [first, end) that read any of source columns [sourceFirst, sourceEnd).
+  RowRange DestinationColumns(int sourceFirst, int sourceEnd) const;
+  // Writes only destination columns `columns` of destination rows `rows`.
+  void ScalePart(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
+                 int destinationPitchBytes, RowRange rows, RowRange columns);
+
  private:
-  void ScaleAcross(const std::uint32_t* in, std::uint32_t* out) const;
+  void ScaleAcross(const std::uint32_t* in, std::uint32_t* out, RowRange columns) const;
 
   Size source, destination;
   std::vector<ScaleTap> columns, rows;

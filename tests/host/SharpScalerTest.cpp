@@ -124,28 +124,49 @@ TEST(SharpScaler, EnlargedPixelsAreTheAreaWeightedMixWithinALevel) {
   }
 }
 
-TEST(SharpScaler, ARowRangeWritesOnlyItsRowsAndPitchesLeaveThePaddingAlone) {
-  host::Size source{320, 200}, destination{1000, 750};
-  std::vector<std::uint32_t> in(static_cast<std::size_t>(source.width + 7) * source.height);
-  std::mt19937 random(3);
-  for (auto& pixel : in) pixel = static_cast<std::uint32_t>(random());
-  host::SharpScaler scaler(source, destination);
-  int pitch = destination.width + 5;
-  constexpr std::uint32_t Untouched = 0x12345678;
-  std::vector<std::uint32_t> whole(static_cast<std::size_t>(pitch) * destination.height, Untouched);
-  std::vector<std::uint32_t> part = whole;
-  scaler.Scale(in.data(), (source.width + 7) * 4, whole.data(), pitch * 4);
-  scaler.Scale(in.data(), (source.width + 7) * 4, part.data(), pitch * 4, 101, 333);
-  for (int y = 0; y < destination.height; ++y) {
-    for (int x = 0; x < pitch; ++x) {
-      std::uint32_t value = part[static_cast<std::size_t>(y) * pitch + x];
-      if (x < destination.width && y >= 101 && y < 333) {
-        ASSERT_EQ(value, whole[static_cast<std::size_t>(y) * pitch + x]) << x << "," << y;
-      } else {
-        ASSERT_EQ(value, Untouched) << x << "," << y;
+TEST(SharpScaler, ARangeWritesOnlyItsPixelsAndPitchesLeaveThePaddingAlone) {
+  struct Case {
+    host::Size destination;
+    host::SharpScaler::RowRange rows, columns;
+  };
+  for (const Case& c : {Case{{1000, 750}, {101, 333}, {0, 1000}}, Case{{1000, 750}, {0, 750}, {17, 403}},
+                        Case{{960, 720}, {3, 4}, {300, 303}}, Case{{960, 720}, {700, 720}, {955, 960}}}) {
+    host::Size source{320, 200};
+    std::vector<std::uint32_t> in(static_cast<std::size_t>(source.width + 7) * source.height);
+    std::mt19937 random(3);
+    for (auto& pixel : in) pixel = static_cast<std::uint32_t>(random());
+    host::SharpScaler scaler(source, c.destination);
+    int pitch = c.destination.width + 5;
+    constexpr std::uint32_t Untouched = 0x12345678;
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(pitch) * c.destination.height, Untouched);
+    std::vector<std::uint32_t> part = whole;
+    scaler.Scale(in.data(), (source.width + 7) * 4, whole.data(), pitch * 4);
+    if (c.columns.first == 0 && c.columns.end == c.destination.width) {
+      scaler.Scale(in.data(), (source.width + 7) * 4, part.data(), pitch * 4, c.rows.first, c.rows.end);
+    } else {
+      scaler.ScalePart(in.data(), (source.width + 7) * 4, part.data(), pitch * 4, c.rows, c.columns);
+    }
+    for (int y = 0; y < c.destination.height; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        std::uint32_t value = part[static_cast<std::size_t>(y) * pitch + x];
+        bool inside = x >= c.columns.first && x < c.columns.end && y >= c.rows.first && y < c.rows.end;
+        ASSERT_EQ(value, inside ? whole[static_cast<std::size_t>(y) * pitch + x] : Untouched) << x << "," << y;
       }
     }
   }
+}
+
+TEST(SharpScaler, TheColumnsNamedForASourceColumnAreThoseThatReadIt) {
+  host::SharpScaler scaler({720, 400}, {960, 720});
+  for (int column : {0, 1, 2, 3, 359, 719}) {
+    host::SharpScaler::RowRange reach = scaler.DestinationColumns(column, column + 1);
+    for (int x = 0; x < 960; ++x) {
+      const host::ScaleTap& tap = scaler.Columns()[x];
+      bool reads = tap.first == column || (tap.weight < host::FullWeight && tap.first + 1 == column);
+      ASSERT_EQ(reads, x >= reach.first && x < reach.end) << column << " at " << x;
+    }
+  }
+  EXPECT_EQ(scaler.DestinationColumns(100, 100).end, 0);
 }
 
 TEST(SharpScaler, AChangedSourceRowChangesOnlyTheDestinationRowsNamedForIt) {
