@@ -36,28 +36,31 @@ std::string SurfaceDisplay::Description() const {
          SDL_GetPixelFormatName(surface != nullptr ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) + ")";
 }
 
-Rect SurfaceDisplay::Paint(const pc::Frame& frame, bool whole) {
+std::vector<Rect> SurfaceDisplay::Paint(const pc::Frame& frame, bool whole) {
   SDL_Surface* surface = WindowSurface(window);
   if (whole || surface != painted) painter.Forget();
   painted = surface;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw SdlFailure("cannot draw in the window");
   Canvas canvas{static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h},
                 surface->format};
-  Rect rows = painter.Paint(frame, canvas);
+  std::vector<Rect> parts = painter.Paint(frame, canvas);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return rows;
+  return parts;
 }
 
-void SurfaceDisplay::Present(const Rect& rows) {
+void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
   std::this_thread::sleep_until(lastPresent + refreshPeriod);
-  SDL_Rect rect{rows.x, rows.y, rows.width, rows.height};
-  if (SDL_UpdateWindowSurfaceRects(window, &rect, 1) != 0) throw SdlFailure("cannot show the window");
+  std::vector<SDL_Rect> rects;
+  for (const Rect& part : parts) rects.push_back({part.x, part.y, part.width, part.height});
+  if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) {
+    throw SdlFailure("cannot show the window");
+  }
   lastPresent = std::chrono::steady_clock::now();
 }
 
 void SurfaceDisplay::Show(const pc::Frame& frame, bool whole) {
-  Rect rows = Paint(frame, whole);
-  if (rows.height > 0) Present(rows);
+  std::vector<Rect> parts = Paint(frame, whole);
+  if (!parts.empty()) Present(parts);
 }
 
 RgbaImage SurfaceDisplay::ShowAndCapture(const pc::Frame& frame) {
@@ -69,7 +72,7 @@ RgbaImage SurfaceDisplay::ShowAndCapture(const pc::Frame& frame) {
                         SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), surface->w * 4) != 0) {
     throw SdlFailure("cannot read the window back");
   }
-  Present({0, 0, surface->w, surface->h});
+  Present({{0, 0, surface->w, surface->h}});
   return shot;
 }
 

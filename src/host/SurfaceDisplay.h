@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <vector>
 
 #include "SurfacePainter.h"
 #include "WindowDisplay.h"
@@ -20,10 +21,10 @@ class SurfaceDisplay : public WindowDisplay {
   std::string Description() const override;
 
  private:
-  // Paints into the window surface; returns the rows that changed.
-  Rect Paint(const pc::Frame& frame, bool whole);
-  // Sleeps until a display refresh has passed since the last present, then presents `rows`.
-  void Present(const Rect& rows);
+  // Paints into the window surface; returns the parts that changed.
+  std::vector<Rect> Paint(const pc::Frame& frame, bool whole);
+  // Sleeps until a display refresh has passed since the last present, then presents `parts`.
+  void Present(const std::vector<Rect>& parts);
 
   SurfacePainter painter;
   SDL_Surface* painted = nullptr;  // the surface painted last; a new one is painted whole

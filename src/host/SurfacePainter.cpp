@@ -14,6 +14,9 @@ namespace {
 constexpr Size GraphicsSize{pc::GraphicsWidth, pc::GraphicsHeight};
 constexpr Size TextSize{TextImageWidth, TextImageHeight};
 constexpr int TextRowBytes = pc::TextColumns * 2;
+// Changes are sent to the display by strips of this many rows of the frame, each only as wide as
+// its changed pixels: the scene's dots, lens and cycling colour leave most of a strip alike.
+constexpr int StripRows = 8;
 
 std::uint32_t Colour(const pc::Frame& frame, int dacIndex, const SDL_PixelFormat* format) {
   const std::uint8_t* entry = &frame.dac[static_cast<std::size_t>(dacIndex) * 3];
@@ -99,26 +102,54 @@ void SurfacePainter::Render(const pc::Frame& frame, const SDL_PixelFormat* forma
   }
 }
 
-Rect SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas) {
+std::vector<SurfacePainter::Change> SurfacePainter::TakeChanges(SharpScaler::RowRange rows, int imageWidth) {
+  std::vector<Change> changes;
+  auto at = [imageWidth](std::vector<std::uint32_t>& image, int y) {
+    return &image[static_cast<std::size_t>(y) * imageWidth];
+  };
+  for (int strip = rows.first / StripRows * StripRows; strip < rows.end; strip += StripRows) {
+    Change change{{0, 0}, {imageWidth, 0}};
+    for (int y = std::max(strip, rows.first); y < std::min(strip + StripRows, rows.end); ++y) {
+      const std::uint32_t* before = at(drawn, y);
+      const std::uint32_t* now = at(rendered, y);
+      if (std::memcmp(before, now, static_cast<std::size_t>(imageWidth) * sizeof(std::uint32_t)) == 0) continue;
+      int left = 0, right = imageWidth;
+      while (before[left] == now[left]) ++left;
+      while (before[right - 1] == now[right - 1]) --right;
+      if (change.rows.end == 0) change.rows.first = y;
+      change.rows.end = y + 1;
+      change.columns = {std::min(change.columns.first, left), std::max(change.columns.end, right)};
+    }
+    if (change.rows.end == 0) continue;
+    std::copy(at(rendered, change.rows.first), at(rendered, change.rows.end), at(drawn, change.rows.first));
+    changes.push_back(change);
+  }
+  return changes;
+}
+
+std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas) {
   Size frameSize = frame.mode == pc::VideoMode::Graphics320x200 ? GraphicsSize : TextSize;
   bool whole = !Prepared(frameSize, canvas);
   SharpScaler::RowRange rows = whole ? SharpScaler::RowRange{0, frameSize.height} : RowsToRender(frame, frameSize.height);
   last = frame;
   if (rows.end <= rows.first) return {};
   Render(frame, canvas.format, rows);
-  auto at = [&](std::vector<std::uint32_t>& image, int y) { return &image[static_cast<std::size_t>(y) * frameSize.width]; };
-  std::size_t rowBytes = static_cast<std::size_t>(frameSize.width) * sizeof(std::uint32_t);
-  // A colour change may leave the image alike (an unused palette entry): only what differs counts.
-  if (!whole) {
-    rows = ChangedRows(rows.first, rows.end, [&](int y) { return std::memcmp(at(drawn, y), at(rendered, y), rowBytes) != 0; });
-    if (rows.end == 0) return {};
-  }
-  std::memcpy(at(drawn, rows.first), at(rendered, rows.first), rowBytes * (rows.end - rows.first));
-  SharpScaler::RowRange band = scaler->DestinationRows(rows.first, rows.end);
+  int pitchBytes = frameSize.width * static_cast<int>(sizeof(std::uint32_t));
   std::uint32_t* pictureStart = CanvasRow(canvas, picture.y) + picture.x;
-  scaler->Scale(drawn.data(), static_cast<int>(rowBytes), pictureStart, canvas.pitchBytes, band.first, band.end);
-  if (whole) return {0, 0, canvas.size.width, canvas.size.height};
-  return {picture.x, picture.y + band.first, picture.width, band.end - band.first};
+  if (whole) {
+    std::swap(drawn, rendered);
+    scaler->Scale(drawn.data(), pitchBytes, pictureStart, canvas.pitchBytes);
+    return {{0, 0, canvas.size.width, canvas.size.height}};
+  }
+  // Every changed row is taken before any is scaled: a blended row reads two strips.
+  std::vector<Rect> parts;
+  for (const Change& change : TakeChanges(rows, frameSize.width)) {
+    SharpScaler::RowRange band = scaler->DestinationRows(change.rows.first, change.rows.end);
+    SharpScaler::RowRange across = scaler->DestinationColumns(change.columns.first, change.columns.end);
+    scaler->ScalePart(drawn.data(), pitchBytes, pictureStart, canvas.pitchBytes, band, across);
+    parts.push_back({picture.x + across.first, picture.y + band.first, across.end - across.first, band.end - band.first});
+  }
+  return parts;
 }
 
 }  // namespace host

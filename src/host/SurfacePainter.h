@@ -24,10 +24,10 @@ struct Canvas {
 // around it. It keeps the last frame it painted, so that it draws again only the rows that changed.
 class SurfacePainter {
  public:
-  // Returns the canvas rows that changed (empty when none did): everything on the first paint,
-  // after Forget, or when the canvas or the video mode changed; else the band of picture rows that
-  // read a changed row of the frame.
-  Rect Paint(const pc::Frame& frame, const Canvas& canvas);
+  // Returns the parts of the canvas that changed (none when nothing did): all of it on the first
+  // paint, after Forget, or when the canvas or the video mode changed; else, for each strip of a
+  // few rows of the frame, the part of the picture that reads its changed pixels.
+  std::vector<Rect> Paint(const pc::Frame& frame, const Canvas& canvas);
   // The next paint draws the whole canvas, bars included.
   void Forget() { scaler.reset(); }
 
@@ -37,6 +37,12 @@ class SurfacePainter {
   // The rows of the frame's image that may differ from the last frame painted.
   SharpScaler::RowRange RowsToRender(const pc::Frame& frame, int imageHeight) const;
   void Render(const pc::Frame& frame, const SDL_PixelFormat* format, SharpScaler::RowRange rows);
+  // Takes the rendered rows that differ from the drawn ones into the drawn image; returns the
+  // changed columns and rows of each strip.
+  struct Change {
+    SharpScaler::RowRange rows, columns;
+  };
+  std::vector<Change> TakeChanges(SharpScaler::RowRange rows, int imageWidth);
 
   std::optional<SharpScaler> scaler;
   Rect picture;

@@ -52,21 +52,56 @@ std::vector<std::uint32_t> ExpectedPicture(const pc::Frame& frame, host::Size pi
 
 std::uint32_t Black(const RgbaCanvas& canvas) { return SDL_MapRGB(canvas.format.get(), 0, 0, 0); }
 
-// Every canvas pixel: the expected picture inside `picture`, black bars outside it, and where
-// `band` is given, only its rows touched.
-void ExpectCanvas(const RgbaCanvas& canvas, const pc::Frame& frame, const host::Rect& band, bool onlyBand) {
+bool Inside(const host::Rect& rect, int x, int y) {
+  return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}
+
+// Every canvas pixel: the expected picture inside the picture rectangle, black bars outside it;
+// with `onlyParts`, what lies outside every one of `parts` untouched.
+void ExpectCanvas(const RgbaCanvas& canvas, const pc::Frame& frame, const std::vector<host::Rect>& parts,
+                  bool onlyParts) {
   host::Rect picture = host::PictureRect(canvas.size);
   std::vector<std::uint32_t> expected = ExpectedPicture(frame, {picture.width, picture.height});
   for (int y = 0; y < canvas.size.height; ++y) {
-    bool inBand = y >= band.y && y < band.y + band.height;
     for (int x = 0; x < canvas.size.width; ++x) {
-      bool inPicture = x >= picture.x && x < picture.x + picture.width && y >= picture.y && y < picture.y + picture.height;
+      bool inPicture = Inside(picture, x, y);
+      bool inParts = std::any_of(parts.begin(), parts.end(), [&](const host::Rect& part) { return Inside(part, x, y); });
       std::uint32_t want = inPicture ? expected[static_cast<std::size_t>(y - picture.y) * picture.width + x - picture.x]
                                      : Black(canvas);
-      if (onlyBand && (!inBand || !inPicture)) want = Untouched;
+      if (onlyParts && !inParts) want = Untouched;
       ASSERT_EQ(canvas.At(x, y), want) << x << "," << y;
     }
   }
+}
+
+// The smallest rectangle holding all the parts.
+host::Rect Bounds(const std::vector<host::Rect>& parts) {
+  if (parts.empty()) return {};
+  int left = parts[0].x, top = parts[0].y, right = left, bottom = top;
+  for (const host::Rect& part : parts) {
+    left = std::min(left, part.x);
+    top = std::min(top, part.y);
+    right = std::max(right, part.x + part.width);
+    bottom = std::max(bottom, part.y + part.height);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+// The rectangle of the picture that reads frame columns [columns) of frame rows [rows).
+host::Rect Reading(host::Size frameSize, host::Size canvas, host::SharpScaler::RowRange rows,
+                   host::SharpScaler::RowRange columns) {
+  host::Rect picture = host::PictureRect(canvas);
+  host::SharpScaler scaler(frameSize, {picture.width, picture.height});
+  host::SharpScaler::RowRange down = scaler.DestinationRows(rows.first, rows.end);
+  host::SharpScaler::RowRange across = scaler.DestinationColumns(columns.first, columns.end);
+  return {picture.x + across.first, picture.y + down.first, across.end - across.first, down.end - down.first};
+}
+
+void ExpectSameRect(const host::Rect& got, const host::Rect& want) {
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
 }
 
 pc::Frame PromptFrame() {
@@ -81,39 +116,37 @@ pc::Frame PromptFrame() {
   return frame;
 }
 
-TEST(SurfacePainter, TheFirstPaintIsTheWholeCanvasThenOnlyTheBandOfAChangedCell) {
+TEST(SurfacePainter, TheFirstPaintIsTheWholeCanvasThenOnlyThePartsOfAChangedCell) {
   for (host::Size size : {host::Size{960, 720}, host::Size{1000, 500}, host::Size{1280, 1024}}) {
     RgbaCanvas canvas(size);
     host::SurfacePainter painter;
     pc::Frame frame = PromptFrame();
-    host::Rect all = painter.Paint(frame, canvas.Canvas());
-    EXPECT_EQ(all.width, size.width);
-    EXPECT_EQ(all.height, size.height);
+    std::vector<host::Rect> all = painter.Paint(frame, canvas.Canvas());
+    ASSERT_EQ(all.size(), 1u);
+    ExpectSameRect(all[0], {0, 0, size.width, size.height});
     ExpectCanvas(canvas, frame, all, false);
 
     canvas.Poison();
-    EXPECT_EQ(painter.Paint(frame, canvas.Canvas()).height, 0);  // nothing changed: nothing drawn
+    EXPECT_TRUE(painter.Paint(frame, canvas.Canvas()).empty());  // nothing changed: nothing drawn
     EXPECT_TRUE(std::all_of(canvas.pixels.begin(), canvas.pixels.end(), [](std::uint32_t p) { return p == Untouched; }));
 
-    frame.text[(5 * 80 + 10) * 2] = 'A';  // one cell of character row 5, from scan line 80
-    host::Rect band = painter.Paint(frame, canvas.Canvas());
-    host::Rect picture = host::PictureRect(size);
-    host::SharpScaler scaler({720, 400}, {picture.width, picture.height});
-    // Only the glyph's lit lines differ from the blank that was there.
+    frame.text[(5 * 80 + 10) * 2] = 'A';  // the cell at column 10 of character row 5
+    std::vector<host::Rect> parts = painter.Paint(frame, canvas.Canvas());
+    // Only the glyph's lit pixels differ from the blank that was there.
     const host::VgaFont& font = host::TheVgaFont();
-    int first = 0, last = 15;
+    int first = 0, last = 15, lit = 0;
     while (font['A'][first] == 0) ++first;
     while (font['A'][last] == 0) --last;
-    host::SharpScaler::RowRange rows = scaler.DestinationRows(80 + first, 80 + last + 1);
-    EXPECT_EQ(band.y, picture.y + rows.first) << size.width;
-    EXPECT_EQ(band.height, rows.end - rows.first) << size.width;
-    EXPECT_EQ(band.x, picture.x);
-    EXPECT_EQ(band.width, picture.width);
-    ExpectCanvas(canvas, frame, band, true);
+    for (int line = 0; line < 16; ++line) lit |= font['A'][line];
+    int left = 0, right = 7;
+    while ((lit & (0x80 >> left)) == 0) ++left;
+    while ((lit & (0x80 >> right)) == 0) --right;
+    ExpectSameRect(Bounds(parts), Reading({720, 400}, size, {80 + first, 80 + last + 1}, {90 + left, 90 + right + 1}));
+    ExpectCanvas(canvas, frame, parts, true);
   }
 }
 
-TEST(SurfacePainter, TheCursorsBlinkRedrawsOnlyTheCursorsLines) {
+TEST(SurfacePainter, TheCursorsBlinkRedrawsOnlyTheCursorsCell) {
   RgbaCanvas canvas({960, 720});
   host::SurfacePainter painter;
   pc::Frame frame = PromptFrame();
@@ -123,16 +156,14 @@ TEST(SurfacePainter, TheCursorsBlinkRedrawsOnlyTheCursorsLines) {
   painter.Paint(frame, canvas.Canvas());
   canvas.Poison();
   frame.refresh = 8;  // the cursor's off phase
-  host::Rect band = painter.Paint(frame, canvas.Canvas());
-  host::SharpScaler::RowRange rows = host::SharpScaler({720, 400}, {960, 720}).DestinationRows(3 * 16 + 14, 3 * 16 + 16);
-  EXPECT_EQ(band.y, rows.first);
-  EXPECT_EQ(band.height, rows.end - rows.first);
-  ExpectCanvas(canvas, frame, band, true);
+  std::vector<host::Rect> parts = painter.Paint(frame, canvas.Canvas());
+  ExpectSameRect(Bounds(parts), Reading({720, 400}, {960, 720}, {3 * 16 + 14, 3 * 16 + 16}, {4 * 9, 5 * 9}));
+  ExpectCanvas(canvas, frame, parts, true);
   frame.refresh = 12;  // the same phase: nothing to draw
-  EXPECT_EQ(painter.Paint(frame, canvas.Canvas()).height, 0);
+  EXPECT_TRUE(painter.Paint(frame, canvas.Canvas()).empty());
 }
 
-TEST(SurfacePainter, GraphicsRedrawOnlyChangedRowsAndAColourNoPixelUsesChangesNothing) {
+TEST(SurfacePainter, GraphicsRedrawOnlyChangedPixelsStripByStripAndAColourNoPixelUsesChangesNothing) {
   RgbaCanvas canvas({960, 720});
   host::SurfacePainter painter;
   pc::Frame frame;
@@ -144,21 +175,25 @@ TEST(SurfacePainter, GraphicsRedrawOnlyChangedRowsAndAColourNoPixelUsesChangesNo
 
   canvas.Poison();
   frame.dac[250 * 3] ^= 0x3F;  // colour 250 is on no pixel
-  EXPECT_EQ(painter.Paint(frame, canvas.Canvas()).height, 0);
+  EXPECT_TRUE(painter.Paint(frame, canvas.Canvas()).empty());
 
+  // Two changes far apart in one strip of rows and one in the next strip; a third far below.
   for (int x = 100; x < 120; ++x) frame.pixels[120 * 320 + x] = 250;
   frame.pixels[122 * 320 + 5] = 1;
-  host::Rect band = painter.Paint(frame, canvas.Canvas());
-  host::SharpScaler scaler({320, 200}, {960, 720});
-  host::SharpScaler::RowRange rows = scaler.DestinationRows(120, 123);
-  EXPECT_EQ(band.y, rows.first);
-  EXPECT_EQ(band.height, rows.end - rows.first);
-  ExpectCanvas(canvas, frame, band, true);
+  frame.pixels[129 * 320 + 300] = 2;
+  frame.pixels[190 * 320 + 160] = 3;
+  std::vector<host::Rect> parts = painter.Paint(frame, canvas.Canvas());
+  ASSERT_EQ(parts.size(), 3u);
+  ExpectSameRect(parts[0], Reading({320, 200}, {960, 720}, {120, 123}, {5, 120}));
+  ExpectSameRect(parts[1], Reading({320, 200}, {960, 720}, {129, 130}, {300, 301}));
+  ExpectSameRect(parts[2], Reading({320, 200}, {960, 720}, {190, 191}, {160, 161}));
+  ExpectCanvas(canvas, frame, parts, true);
 
   // A new canvas (the window was resized) is painted whole again.
   RgbaCanvas wider({1100, 720});
-  host::Rect all = painter.Paint(frame, wider.Canvas());
-  EXPECT_EQ(all.width, 1100);
+  std::vector<host::Rect> all = painter.Paint(frame, wider.Canvas());
+  ASSERT_EQ(all.size(), 1u);
+  ExpectSameRect(all[0], {0, 0, 1100, 720});
   ExpectCanvas(wider, frame, all, false);
 }
 
