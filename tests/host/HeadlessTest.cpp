@@ -104,6 +104,8 @@ TEST(Options, ErrorsNameTheBadOption) {
       {{"--at", "1:shot="}, "--at 1:shot="},
       {{"--headless", "--scale", "2"}, "--scale"},
       {{"--audio", "a.wav"}, "--audio"},
+      {{"--renderer", "opengl"}, "--renderer"},
+      {{"--renderer"}, "--renderer"},
   };
   for (const Case& c : cases) {
     host::ParsedOptions parsed = host::ParseOptions(c.arguments);
@@ -115,4 +117,11 @@ TEST(Options, ErrorsNameTheBadOption) {
   ASSERT_EQ(good.options.actions.size(), 2u);
   EXPECT_EQ(good.options.actions[0].time, 1'250'000'000);
   EXPECT_EQ(good.options.actions[0].key.Word(), 0);
+  for (auto [name, choice] : {std::pair{"auto", host::RendererChoice::Auto}, std::pair{"software", host::RendererChoice::Software},
+                              std::pair{"gpu", host::RendererChoice::Gpu}}) {
+    host::ParsedOptions renderer = host::ParseOptions({"--renderer", name, "--verbose"});
+    EXPECT_EQ(renderer.error, "");
+    EXPECT_EQ(renderer.options.renderer, choice) << name;
+    EXPECT_TRUE(renderer.options.verbose);
+  }
 }
