@@ -140,7 +140,10 @@ const char* UsageText() {
          "  --record FILE            window: write the start options and every key and mouse\n"
          "                           motion as it reaches the program, as a script\n"
          "  --audio FILE.wav         record the sound of the whole run\n"
-         "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n";
+         "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n"
+
+         "  --renderer auto|software|gpu  window: who draws it (auto: a GPU if there is one)\n"
+         "  --verbose                say on standard error how the window is drawn\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
@@ -162,6 +165,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       options.headless = true;
     } else if (option == "--fullscreen") {
       options.fullscreen = true;
+    } else if (option == "--verbose") {
+      options.verbose = true;
+    } else if (option == "--renderer") {
+      if (!value(argument)) argument.clear();
+      if (argument == "auto") {
+        options.renderer = RendererChoice::Auto;
+      } else if (argument == "software") {
+        options.renderer = RendererChoice::Software;
+      } else if (argument == "gpu") {
+        options.renderer = RendererChoice::Gpu;
+      } else {
+        return fail(option, "expected auto, software or gpu");
+      }
     } else if (option == "--help" || option == "-h") {
       options.help = true;
     } else if (option == "--time-of-day") {

@@ -24,6 +24,9 @@ struct StartCursor {
   int column = 1, row = 1;
 };
 
+// Who draws the window: chosen by what the host has, or asked for.
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct HostOptions {
   bool headless = false;
   std::optional<pc::TimeOfDay> timeOfDay;
@@ -34,6 +37,8 @@ struct HostOptions {
   std::optional<std::filesystem::path> record;
   bool fullscreen = false;
   int scale = 0;  // 0: the largest 4:3 window that fits
+  RendererChoice renderer = RendererChoice::Auto;
+  bool verbose = false;
   bool help = false;
 };
 

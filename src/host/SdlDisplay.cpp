@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "Renderer.h"
 
 namespace host {
 
 namespace {
-constexpr const char* WindowTitle = "NiGHT FeRRY";
 
 std::runtime_error SdlFailure(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
@@ -37,32 +37,47 @@ SDL_Rect ChangedPart(const RgbaImage& before, const RgbaImage& after) {
 }
 }  // namespace
 
-SdlDisplay::SdlDisplay(int scale, bool startFullscreen) : fullscreen(startFullscreen) {
-  SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  Size size = DefaultWindowSize(scale, {usable.w, usable.h});
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
-  if (window == nullptr) throw SdlFailure("cannot open a window");
+SdlDisplay::SdlDisplay(int scale, bool startFullscreen) : WindowDisplay(scale, startFullscreen) {
   // Presenting waits for the monitor's refresh, so frames go out at its rate.
   renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) {
-    SDL_DestroyWindow(window);
-    throw SdlFailure("cannot draw in the window");
-  }
+  if (renderer == nullptr) throw SdlFailure("cannot draw in the window");
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
     maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
   }
-  SDL_ShowCursor(SDL_DISABLE);  // hidden over the window only; outside it the pointer stays
-  SDL_StopTextInput();
 }
 
 SdlDisplay::~SdlDisplay() {
   ForgetTextures();
   SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+}
+
+std::string SdlDisplay::GlRenderer() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
+  // SDL's GL renderer leaves its context current on this thread.
+  auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(GlRendererName) : nullptr;
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool SdlDisplay::DrawsOnAGpu() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0) return false;
+  std::string gl = GlRenderer();
+  for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (gl.find(rasteriser) != std::string::npos) return false;
+  }
+  return true;
+}
+
+std::string SdlDisplay::Description() const {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  std::string gl = GlRenderer();
+  return std::string("SDL's ") + info.name + " renderer" + (gl.empty() ? "" : " on " + gl);
 }
 
 void SdlDisplay::ForgetTextures() {
@@ -120,7 +135,7 @@ void SdlDisplay::Draw(const pc::Frame& frame) {
   SDL_RenderCopy(renderer, prescaled, nullptr, &place);
 }
 
-void SdlDisplay::Show(const pc::Frame& frame) {
+void SdlDisplay::Show(const pc::Frame& frame, bool) {
   Draw(frame);
   SDL_RenderPresent(renderer);
 }
@@ -136,17 +151,6 @@ RgbaImage SdlDisplay::ShowAndCapture(const pc::Frame& frame) {
   }
   SDL_RenderPresent(renderer);
   return shot;
-}
-
-void SdlDisplay::ToggleFullscreen() {
-  fullscreen = !fullscreen;
-  SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-Rect SdlDisplay::PictureInWindow() const {
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  return PictureRect({width, height});
 }
 
 }  // namespace host

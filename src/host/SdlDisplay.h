@@ -2,31 +2,29 @@
 #include <SDL.h>
 
 #include "Image.h"
+#include "WindowDisplay.h"
 #include "WindowLayout.h"
 #include "pc/Frame.h"
 
 namespace host {
 
-// The window and its renderer. A frame is drawn by the renderer to RGBA at its own size,
+// The window drawn by SDL's renderer. A frame is drawn by the renderer to RGBA at its own size,
 // enlarged by whole factors without filtering, then filtered down to the largest 4:3 picture
 // that fits the window, with black bars around it. Only the part of the enlarged picture that
 // changed is drawn again: a blinking cursor costs one cell. Main thread only.
-class SdlDisplay {
+class SdlDisplay : public WindowDisplay {
  public:
   // Throws std::runtime_error with the reason when no window can be opened.
   SdlDisplay(int scale, bool fullscreen);
-  ~SdlDisplay();
-  SdlDisplay(const SdlDisplay&) = delete;
-  SdlDisplay& operator=(const SdlDisplay&) = delete;
+  ~SdlDisplay() override;
 
-  void Show(const pc::Frame& frame);
-  // Draws the frame, reads back what the window will show, then shows it.
-  RgbaImage ShowAndCapture(const pc::Frame& frame);
-  void ToggleFullscreen();
-  // The picture's place in window coordinates, which the host pointer's motion uses.
-  Rect PictureInWindow() const;
+  void Show(const pc::Frame& frame, bool whole) override;
+  RgbaImage ShowAndCapture(const pc::Frame& frame) override;
   // Render targets are lost on some drivers when the window changes; they are then remade.
-  void ForgetTextures();
+  void ForgetTextures() override;
+  std::string Description() const override;
+  // False when the renderer draws in software, a GL's software rasteriser included.
+  bool DrawsOnAGpu() const;
 
  private:
   void Draw(const pc::Frame& frame);
@@ -35,7 +33,9 @@ class SdlDisplay {
   void KeepTexture(SDL_Texture*& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling);
   void UpdatePrescaled(Size factors);
 
-  SDL_Window* window = nullptr;
+  // What the GL names as its renderer, or empty when SDL's renderer does not draw with GL.
+  std::string GlRenderer() const;
+
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* source = nullptr;
   SDL_Texture* prescaled = nullptr;
@@ -43,7 +43,6 @@ class SdlDisplay {
   int maxTextureSide = 4096;
   RgbaImage image;
   RgbaImage onTexture;  // what the textures hold now; only what changed is drawn again
-  bool fullscreen = false;
 };
 
 }  // namespace host

@@ -14,10 +14,10 @@
 #include "Actions.h"
 #include "Captures.h"
 #include "SdlAudio.h"
-#include "SdlDisplay.h"
 #include "SdlKeys.h"
 #include "SessionRecord.h"
 #include "StartScreen.h"
+#include "WindowDisplay.h"
 #include "WindowLayout.h"
 #include "WindowMailbox.h"
 #include "WindowShotDesk.h"
@@ -71,7 +71,7 @@ struct WindowCaptures {
 class WindowRun {
  public:
   WindowRun(const HostOptions& options, const pc::TimeOfDay& startTime, const ProgramDescriber& describeProgram,
-            SdlDisplay& display, MainThreadWaker& waker, WindowReport* report, WindowCaptures captures)
+            WindowDisplay& display, MainThreadWaker& waker, WindowReport* report, WindowCaptures captures)
       : display(display),
         waker(waker),
         report(report),
@@ -152,9 +152,12 @@ class WindowRun {
         if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
           shots.Finish(SaveShot(*shot));
         } else if (fresh || redraw) {
-          display.Show(current.frame);
+          display.Show(current.frame, redraw);
         }
         if (fresh && report != nullptr) report->presentationLags.push_back(machine.WallNow() - current.refreshTime);
+        if (report != nullptr && report->firstFrameShown == std::chrono::steady_clock::time_point{}) {
+          report->firstFrameShown = std::chrono::steady_clock::now();
+        }
         SDL_Event event;
         if (SDL_WaitEvent(&event) == 0) throw std::runtime_error(std::string("no events: ") + SDL_GetError());
         redraw = Handle(event);
@@ -214,7 +217,7 @@ class WindowRun {
     if (input.dx != 0 || input.dy != 0) machine.PostInput(input);
   }
 
-  SdlDisplay& display;
+  WindowDisplay& display;
   MainThreadWaker& waker;
   WindowReport* report;
   WindowCaptures captures;
@@ -289,9 +292,10 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
                  SDL_GetError());
     return 1;
   }
-  std::optional<SdlDisplay> display;
+  std::unique_ptr<WindowDisplay> display;
   try {
-    display.emplace(options.scale, options.fullscreen);
+    display = OpenWindowDisplay(options);
+    if (options.verbose) std::fprintf(stderr, "nightferry: the window is drawn by %s\n", display->Description().c_str());
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "nightferry: %s\n", error.what());
     return 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <vector>
 
 #include "ProgramEnd.h"
@@ -13,6 +14,8 @@ struct WindowReport {
   // For each latched frame that was new on screen: how long after its refresh instant it was
   // presented, in presentation order.
   std::vector<pc::Nanoseconds> presentationLags;
+  // When the window first showed a frame, on the host's steady clock.
+  std::chrono::steady_clock::time_point firstFrameShown;
 };
 
 // Runs the program on the real clock in a window with sound: the program on a thread of its

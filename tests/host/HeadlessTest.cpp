@@ -107,6 +107,8 @@ TEST(Options, ErrorsNameTheBadOption) {
       {{"--at", "start:cursor=1,26"}, "--at start:cursor=1,26"},
       {{"--at", "start:key=a"}, "--at start:key=a"},
       {{"--at", "1.2.3:key=a"}, "--at 1.2.3:key=a"},
+      {{"--renderer", "opengl"}, "--renderer"},
+      {{"--renderer"}, "--renderer"},
   };
   for (const Case& c : cases) {
     host::ParsedOptions parsed = host::ParseOptions(c.arguments);
@@ -118,4 +120,11 @@ TEST(Options, ErrorsNameTheBadOption) {
   ASSERT_EQ(good.options.actions.size(), 2u);
   EXPECT_EQ(good.options.actions[0].time, 1'250'000'000);
   EXPECT_EQ(good.options.actions[0].key.Word(), 0);
+  for (auto [name, choice] : {std::pair{"auto", host::RendererChoice::Auto}, std::pair{"software", host::RendererChoice::Software},
+                              std::pair{"gpu", host::RendererChoice::Gpu}}) {
+    host::ParsedOptions renderer = host::ParseOptions({"--renderer", name, "--verbose"});
+    EXPECT_EQ(renderer.error, "");
+    EXPECT_EQ(renderer.options.renderer, choice) << name;
+    EXPECT_TRUE(renderer.options.verbose);
+  }
 }

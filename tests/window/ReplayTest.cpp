@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 #include "support/Png.h"
 #include "support/ProgramRun.h"
 #include "support/TestMachine.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <memory>
 
-#include "XvfbServer.h"
+#include "support/XvfbServer.h"
 #include "host/Image.h"
 #include "host/VgaFont.h"
 #include "host/Window.h"

@@ -1,0 +1,194 @@
+// The window's whole process beside DOSBox's window, both under one private Xvfb in the same
+// run: CPU of one core while the intro shows its loading screen (text) and its scene, and the
+// memory it keeps. DOSBox runs a .COM (assembled here with nasm from bench/dosbox/) that waits for
+// each retrace and fills the whole 320 x 200 screen every frame, drawn to its window surface at
+// 3 x. Needs Xvfb; without dosbox or nasm only the intro is measured. E.g.
+//   build/bench/nightferry_bench --benchmark_filter=BesideDosbox
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/Window.h"
+#include "toolkit/VgaHelpers.h"
+#include "support/XvfbServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+// The loading screen is on from the start for about 8.9 s, the scene after its 2.1 s wipe-in.
+constexpr double TextFrom = 1.5, TextTo = 8.5;
+constexpr double SceneFrom = 12.0, SceneTo = 20.0;
+constexpr double DosboxFrom = 2.0, DosboxTo = 10.0;
+
+bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A child process with its output thrown away, stopped and reaped when this goes.
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& command) {
+    pid = fork();
+    if (pid < 0) throw std::runtime_error("cannot fork");
+    if (pid == 0) {
+      int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      std::vector<char*> arguments;
+      for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+      arguments.push_back(nullptr);
+      execvp(arguments[0], arguments.data());
+      _exit(127);
+    }
+    start = std::chrono::steady_clock::now();
+  }
+  ~Child() {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  void SleepUntil(double secondsSinceStart) const {
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(secondsSinceStart)));
+  }
+  // User and system time so far, in seconds.
+  double CpuSeconds() const {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));  // after the name, which may hold spaces
+    std::string field;
+    double user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) user = std::stod(field);
+      if (i == 15) system = std::stod(field);
+    }
+    return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  // The most memory it has held, in MB.
+  double PeakRssMb() const {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(file, line);) {
+      if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+  }
+  // Its share of one core between two instants after its start, in per cent.
+  double CpuPercent(double from, double to) const {
+    SleepUntil(from);
+    double before = CpuSeconds();
+    SleepUntil(to);
+    return (CpuSeconds() - before) / (to - from) * 100.0;
+  }
+
+ private:
+  pid_t pid = -1;
+  std::chrono::steady_clock::time_point start;
+};
+
+// A folder with the assembled .COM and a configuration for DOSBox that starts it.
+class DosboxSetUp {
+ public:
+  DosboxSetUp() : folder(fs::temp_directory_path() / ("nightferry-dosbox-" + std::to_string(getpid()))) {
+    fs::create_directories(folder);
+    std::string source = std::string(NIGHTFERRY_SOURCE_DIR) + "/bench/dosbox/retrace-fill.asm";
+    std::string assemble = "nasm -f bin -o '" + (folder / "FILL.COM").string() + "' '" + source + "'";
+    if (std::system(assemble.c_str()) != 0) throw std::runtime_error("nasm failed on " + source);
+    std::ofstream config(folder / "dosbox.conf");
+    config << "[sdl]\nfullscreen=false\noutput=surface\nwindowresolution=original\n"
+           << "[render]\nframeskip=0\naspect=true\nscaler=normal3x forced\n"
+           << "[mixer]\nnosound=true\n[sblaster]\nsbtype=none\noplmode=none\n[gus]\ngus=false\n"
+           << "[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n[midi]\nmpu401=none\n"
+           << "[autoexec]\nmount c \"" << folder.string() << "\"\nc:\nFILL.COM\n";
+  }
+  ~DosboxSetUp() {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+  std::string Config() const { return (folder / "dosbox.conf").string(); }
+
+ private:
+  fs::path folder;
+};
+
+// Argument 0: the window as it chooses its drawing (auto); 1: drawn by SDL's renderer (gpu).
+void WindowBesideDosbox(benchmark::State& state) {
+  if (!OnPath("Xvfb")) {
+    state.SkipWithError("Xvfb is missing (the xvfb package)");
+    return;
+  }
+  std::string renderer = state.range(0) == 0 ? "auto" : "gpu";
+  bool withDosbox = OnPath("dosbox") && OnPath("nasm");
+  if (!withDosbox) state.SetLabel("dosbox or nasm missing: the intro alone");
+  std::unique_ptr<testing_support::XvfbServer> xvfb;
+  try {
+    xvfb = std::make_unique<testing_support::XvfbServer>();
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  for (auto _ : state) {
+    {
+      Child intro({std::string(NIGHTFERRY_BINARY_DIR) + "/src/nightferry", "--time-of-day", "21:30:00.00",
+                   "--renderer", renderer});
+      state.counters["text_cpu_pct"] = intro.CpuPercent(TextFrom, TextTo);
+      state.counters["scene_cpu_pct"] = intro.CpuPercent(SceneFrom, SceneTo);
+      state.counters["rss_mb"] = intro.PeakRssMb();
+    }
+    if (!withDosbox) continue;
+    std::unique_ptr<DosboxSetUp> setUp;
+    try {
+      setUp = std::make_unique<DosboxSetUp>();
+    } catch (const std::runtime_error& error) {
+      state.SkipWithError(error.what());
+      return;
+    }
+    Child dosbox({"dosbox", "-conf", setUp->Config()});
+    state.counters["dosbox_cpu_pct"] = dosbox.CpuPercent(DosboxFrom, DosboxTo);
+    state.counters["dosbox_rss_mb"] = dosbox.PeakRssMb();
+  }
+}
+BENCHMARK(WindowBesideDosbox)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// From the window's start to its first frame on screen, in this process: SDL's start, the
+// window, the choice of drawing and the first picture.
+void WindowStartToFirstFrame(benchmark::State& state) {
+  std::unique_ptr<testing_support::XvfbServer> xvfb;
+  try {
+    xvfb = std::make_unique<testing_support::XvfbServer>();
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  double totalMs = 0;
+  for (auto _ : state) {
+    host::WindowReport report;
+    host::HostOptions options;
+    auto start = std::chrono::steady_clock::now();
+    host::RunWindow(options, [] { toolkit::WaitMs(50); }, {}, &report);
+    double ms = std::chrono::duration<double, std::milli>(report.firstFrameShown - start).count();
+    state.SetIterationTime(ms / 1000);
+    totalMs += ms;
+  }
+  state.counters["first_frame_ms"] = totalMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(WindowStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace

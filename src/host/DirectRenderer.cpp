@@ -1,0 +1,89 @@
+#include "DirectRenderer.h"
+
+#include "VgaFont.h"
+
+namespace host {
+
+namespace {
+
+constexpr int CellWidth = TextCellWidth;
+constexpr int CellHeight = TextCellHeight;
+// Blinking characters show for 16 refreshes and hide for 16; the cursor toggles every 8.
+constexpr int CharacterBlinkFrames = 16;
+constexpr int CursorBlinkFrames = 8;
+constexpr std::uint16_t AllNineLit = 0x1FF;
+
+std::uint32_t* Row(std::uint32_t* pixels, int pitchBytes, int y) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                          static_cast<std::ptrdiff_t>(pitchBytes) * y);
+}
+
+// Each character's scan lines as nine bits, bit 8 leftmost: the ninth column repeats the eighth
+// for the line-drawing characters only.
+using NineDotFont = std::array<std::array<std::uint16_t, CellHeight>, 256>;
+
+const NineDotFont& TheNineDotFont() {
+  static const NineDotFont font = [] {
+    const VgaFont& eightDots = TheVgaFont();
+    NineDotFont nine{};
+    for (int character = 0; character < 256; ++character) {
+      bool lineDrawing = character >= 0xC0 && character <= 0xDF;
+      for (int line = 0; line < CellHeight; ++line) {
+        std::uint8_t bits = eightDots[character][line];
+        nine[character][line] = static_cast<std::uint16_t>(bits << 1 | (lineDrawing ? bits & 1 : 0));
+      }
+    }
+    return nine;
+  }();
+  return font;
+}
+
+}  // namespace
+
+void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, std::uint32_t* pixels, int pitchBytes,
+                        int firstRow, int endRow) {
+  for (int y = firstRow; y < endRow; ++y) {
+    std::uint32_t* out = Row(pixels, pitchBytes, y);
+    const std::uint8_t* in = &frame.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
+    for (int x = 0; x < pc::GraphicsWidth; ++x) out[x] = colours[in[x]];
+  }
+}
+
+
+bool BlinkingCharactersShown(const pc::Frame& frame) { return (frame.refresh / CharacterBlinkFrames) % 2 == 0; }
+
+bool CursorShown(const pc::Frame& frame) {
+  return (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
+}
+
+void RenderTextInto(const pc::Frame& frame, const TextColours& colours, std::uint32_t* pixels, int pitchBytes,
+                    int firstRow, int endRow) {
+  const NineDotFont& font = TheNineDotFont();
+  bool blinkVisible = BlinkingCharactersShown(frame);
+  bool cursorVisible = CursorShown(frame);
+  int cursorFirst = frame.cursorStart & 0x1F;
+  int cursorLast = frame.cursorEnd & 0x1F;
+  int shift = frame.presetRowScan & 0x1F;
+  for (int y = firstRow; y < endRow; ++y) {
+    int scanLine = y + shift;
+    int row = scanLine / CellHeight;
+    int line = scanLine % CellHeight;
+    bool cursorLine = cursorVisible && line >= cursorFirst && line <= cursorLast;
+    std::uint32_t* out = Row(pixels, pitchBytes, y);
+    for (int column = 0; column < pc::TextColumns; ++column, out += CellWidth) {
+      std::uint8_t character = ' ';
+      std::uint8_t attribute = 0;
+      if (row < pc::TextRows) {
+        character = frame.text[(row * pc::TextColumns + column) * 2];
+        attribute = frame.text[(row * pc::TextColumns + column) * 2 + 1];
+      }
+      std::uint16_t lit = (attribute & 0x80) == 0 || blinkVisible ? font[character][line] : 0;
+      if (cursorLine && row * pc::TextColumns + column == frame.cursorCell) lit = AllNineLit;
+      std::uint32_t foreground = colours[attribute & 0x0F];
+      std::uint32_t background = colours[(attribute >> 4) & 0x07];
+      for (int x = 0; x < CellWidth; ++x) out[x] = (lit >> (CellWidth - 1 - x)) & 1 ? foreground : background;
+    }
+  }
+}
+
+}  // namespace host

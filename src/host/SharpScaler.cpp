@@ -1,0 +1,172 @@
+#include "SharpScaler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+namespace host {
+
+namespace {
+
+int RoundedWeight(long long part, long long whole) {
+  return static_cast<int>((part * FullWeight + whole / 2) / whole);
+}
+
+// A tap whose weight rounded to all or nothing is a copy of the one pixel that counts.
+ScaleTap Tap(int first, int weight) {
+  if (weight >= FullWeight) return {first, FullWeight};
+  if (weight <= 0) return {first + 1, FullWeight};
+  return {first, weight};
+}
+
+// Positions are counted in units of 1 / (sourceLength * destinationLength) of the line, so that
+// source pixel i spans [i * D, (i + 1) * D) and destination pixel x spans [x * S, (x + 1) * S).
+ScaleTap EnlargingTap(long long x, long long sourceLength, long long destinationLength) {
+  long long start = x * sourceLength;
+  long long end = start + sourceLength;
+  int first = static_cast<int>(start / destinationLength);
+  long long boundary = (first + 1) * destinationLength;
+  if (end <= boundary) return {first, FullWeight};
+  return Tap(first, RoundedWeight(boundary - start, sourceLength));
+}
+
+// The two source pixel centres around the destination pixel's centre, mixed linearly.
+ScaleTap ReducingTap(long long x, long long sourceLength, long long destinationLength) {
+  long long position = (2 * x + 1) * sourceLength - destinationLength;  // in 1 / (2 D) source pixels
+  long long unit = 2 * destinationLength;
+  int first = static_cast<int>(position / unit);
+  if (first >= sourceLength - 1) return {static_cast<int>(sourceLength) - 1, FullWeight};
+  return Tap(first, RoundedWeight(unit - position % unit, unit));
+}
+
+// `weight` 256ths of `a` and the rest of `b`, each byte on its own: two bytes at a time, each in
+// a 16-bit lane, where the largest sum (255 * 256 + 128) cannot carry into the next lane.
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  constexpr std::uint32_t Lanes = 0x00FF00FF;
+  constexpr std::uint32_t Half = 0x00800080;
+  std::uint32_t rest = FullWeight - weight;
+  std::uint32_t low = ((a & Lanes) * weight + (b & Lanes) * rest + Half) >> 8;
+  std::uint32_t high = ((a >> 8) & Lanes) * weight + ((b >> 8) & Lanes) * rest + Half;
+  return (low & Lanes) | (high & ~Lanes);
+}
+
+// Each pixel `Factor` times: a count known when compiling lets the compiler unroll the copies.
+template <int Factor>
+void Repeat(const std::uint32_t* in, int count, std::uint32_t* out) {
+  for (int x = 0; x < count; ++x, out += Factor) {
+    for (int k = 0; k < Factor; ++k) out[k] = in[x];
+  }
+}
+
+// The destination pixels [first, end) whose taps read any of source pixels [sourceFirst, sourceEnd).
+SharpScaler::RowRange Reaching(const std::vector<ScaleTap>& taps, int sourceFirst, int sourceEnd) {
+  if (sourceEnd <= sourceFirst) return {0, 0};
+  int length = static_cast<int>(taps.size());
+  auto reads = [&](int x) {
+    int last = taps[x].weight == FullWeight ? taps[x].first : taps[x].first + 1;
+    return last >= sourceFirst && taps[x].first < sourceEnd;
+  };
+  // Taps go up with the destination, so the pixels that read the range are one run.
+  auto start = std::partition_point(taps.begin(), taps.end(), [&](const ScaleTap& tap) {
+    return (tap.weight == FullWeight ? tap.first : tap.first + 1) < sourceFirst;
+  });
+  int first = static_cast<int>(start - taps.begin());
+  int end = first;
+  while (end < length && reads(end)) ++end;
+  if (end == first) return {0, 0};
+  return {first, end};
+}
+
+template <typename Pixel>
+Pixel* RowAt(Pixel* pixels, int pitchBytes, int row) {
+  using Byte = std::conditional_t<std::is_const_v<Pixel>, const std::uint8_t, std::uint8_t>;
+  return reinterpret_cast<Pixel*>(reinterpret_cast<Byte*>(pixels) + static_cast<std::ptrdiff_t>(pitchBytes) * row);
+}
+
+}  // namespace
+
+std::vector<ScaleTap> SharpScaleTaps(int sourceLength, int destinationLength) {
+  std::vector<ScaleTap> taps(static_cast<std::size_t>(std::max(destinationLength, 0)));
+  if (sourceLength <= 0) return taps;
+  for (int x = 0; x < destinationLength; ++x) {
+    taps[x] = sourceLength <= destinationLength ? EnlargingTap(x, sourceLength, destinationLength)
+                                                : ReducingTap(x, sourceLength, destinationLength);
+  }
+  return taps;
+}
+
+SharpScaler::SharpScaler(Size sourceSize, Size destinationSize)
+    : source(sourceSize),
+      destination(destinationSize),
+      columns(SharpScaleTaps(sourceSize.width, destinationSize.width)),
+      rows(SharpScaleTaps(sourceSize.height, destinationSize.height)) {
+  if (source.width > 0 && destination.width % source.width == 0) exactColumnFactor = destination.width / source.width;
+  mixedRow.resize(static_cast<std::size_t>(std::max(source.width, 0)));
+}
+
+SharpScaler::RowRange SharpScaler::DestinationRows(int sourceFirst, int sourceEnd) const {
+  return Reaching(rows, sourceFirst, sourceEnd);
+}
+
+SharpScaler::RowRange SharpScaler::DestinationColumns(int sourceFirst, int sourceEnd) const {
+  return Reaching(columns, sourceFirst, sourceEnd);
+}
+
+void SharpScaler::ScaleAcross(const std::uint32_t* in, std::uint32_t* out, RowRange part) const {
+  int factor = exactColumnFactor;
+  if (factor > 0 && part.first % factor == 0 && part.end % factor == 0) {
+    const std::uint32_t* from = in + part.first / factor;
+    std::uint32_t* to = out + part.first;
+    int count = (part.end - part.first) / factor;
+    switch (factor) {
+      case 1: std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t)); return;
+      case 2: return Repeat<2>(from, count, to);
+      case 3: return Repeat<3>(from, count, to);
+      case 4: return Repeat<4>(from, count, to);
+      default:
+        for (int x = 0; x < count; ++x, to += factor) std::fill_n(to, factor, from[x]);
+        return;
+    }
+  }
+  for (int x = part.first; x < part.end; ++x) {
+    const ScaleTap& tap = columns[x];
+    out[x] = tap.weight == FullWeight ? in[tap.first] : Mix(in[tap.first], in[tap.first + 1], tap.weight);
+  }
+}
+
+void SharpScaler::Scale(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
+                        int destinationPitchBytes, int firstRow, int endRow) {
+  if (endRow < 0 || endRow > destination.height) endRow = destination.height;
+  ScalePart(sourcePixels, sourcePitchBytes, destinationPixels, destinationPitchBytes, {firstRow, endRow},
+            {0, destination.width});
+}
+
+void SharpScaler::ScalePart(const std::uint32_t* sourcePixels, int sourcePitchBytes, std::uint32_t* destinationPixels,
+                            int destinationPitchBytes, RowRange part, RowRange across) {
+  if (source.width <= 0 || source.height <= 0) return;
+  part = {std::max(part.first, 0), std::min(part.end, destination.height)};
+  across = {std::max(across.first, 0), std::min(across.end, destination.width)};
+  if (across.end <= across.first) return;
+  // The source columns that the destination columns read.
+  const ScaleTap& lastTap = columns[across.end - 1];
+  int sourceFirst = columns[across.first].first;
+  int sourceEnd = lastTap.first + (lastTap.weight == FullWeight ? 1 : 2);
+  const std::size_t partBytes = static_cast<std::size_t>(across.end - across.first) * sizeof(std::uint32_t);
+  for (int y = part.first; y < part.end; ++y) {
+    std::uint32_t* out = RowAt(destinationPixels, destinationPitchBytes, y);
+    const ScaleTap& tap = rows[y];
+    const std::uint32_t* upper = RowAt(sourcePixels, sourcePitchBytes, tap.first);
+    if (tap.weight < FullWeight) {
+      // Rows are mixed before they are scaled across: fewer pixels to mix when enlarging.
+      const std::uint32_t* lower = RowAt(sourcePixels, sourcePitchBytes, tap.first + 1);
+      for (int x = sourceFirst; x < sourceEnd; ++x) mixedRow[x] = Mix(upper[x], lower[x], tap.weight);
+      ScaleAcross(mixedRow.data(), out, across);
+    } else if (y > part.first && rows[y - 1].weight == FullWeight && rows[y - 1].first == tap.first) {
+      std::memcpy(out + across.first, RowAt(destinationPixels, destinationPitchBytes, y - 1) + across.first, partBytes);
+    } else {
+      ScaleAcross(upper, out, across);
+    }
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,66 @@
+#include "WindowDisplay.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "SdlDisplay.h"
+#include "SurfaceDisplay.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* WindowTitle = "NiGHT FeRRY";
+
+// A GPU that a renderer could use shows up as a DRM render node; without one, SDL's renderer
+// would only reach a GL drawing in software, and is not even tried.
+bool RenderNodePresent() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+WindowDisplay::WindowDisplay(int scale, bool startFullscreen) : fullscreen(startFullscreen) {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  Size size = DefaultWindowSize(scale, {usable.w, usable.h});
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+  if (window == nullptr) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_ShowCursor(SDL_DISABLE);  // hidden over the window only; outside it the pointer stays
+  SDL_StopTextInput();
+}
+
+WindowDisplay::~WindowDisplay() { SDL_DestroyWindow(window); }
+
+void WindowDisplay::ToggleFullscreen() {
+  fullscreen = !fullscreen;
+  SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+Rect WindowDisplay::PictureInWindow() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  return PictureRect({width, height});
+}
+
+std::unique_ptr<WindowDisplay> OpenWindowDisplay(const HostOptions& options) {
+  if (options.renderer == RendererChoice::Gpu ||
+      (options.renderer == RendererChoice::Auto && RenderNodePresent())) {
+    auto gpu = std::make_unique<SdlDisplay>(options.scale, options.fullscreen);
+    if (options.renderer == RendererChoice::Gpu || gpu->DrawsOnAGpu()) return gpu;
+  }
+  if (options.renderer == RendererChoice::Software) return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
+  try {
+    return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
+  } catch (const std::runtime_error&) {
+    return std::make_unique<SdlDisplay>(options.scale, options.fullscreen);  // a surface of another depth
+  }
+}
+
+}  // namespace host

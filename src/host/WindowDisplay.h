@@ -1,0 +1,48 @@
+#pragma once
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "Image.h"
+#include "Options.h"
+#include "WindowLayout.h"
+#include "pc/Frame.h"
+
+namespace host {
+
+// The window and the way latched frames are drawn into it: by a GPU through SDL's renderer, or
+// by the processor straight into the window's surface. Main thread only.
+class WindowDisplay {
+ public:
+  // Throws std::runtime_error with the reason when no window can be opened.
+  WindowDisplay(int scale, bool fullscreen);
+  virtual ~WindowDisplay();
+  WindowDisplay(const WindowDisplay&) = delete;
+  WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+  // `whole`: the window lost what it showed (exposed, resized), so all of it is drawn again.
+  virtual void Show(const pc::Frame& frame, bool whole) = 0;
+  // Draws the frame, reads back what the window will show, then shows it.
+  virtual RgbaImage ShowAndCapture(const pc::Frame& frame) = 0;
+  // Drawing state lost on some drivers when the window changes; it is then remade.
+  virtual void ForgetTextures() = 0;
+  // How the window is drawn, in a few words.
+  virtual std::string Description() const = 0;
+
+  void ToggleFullscreen();
+  // The picture's place in window coordinates, which the host pointer's motion uses.
+  Rect PictureInWindow() const;
+
+ protected:
+  SDL_Window* window = nullptr;
+
+ private:
+  bool fullscreen = false;
+};
+
+// The display that `--renderer` asks for; with `auto`, a GPU's where SDL's renderer draws on one,
+// else the processor's (a GL that rasterises in software counts as none).
+std::unique_ptr<WindowDisplay> OpenWindowDisplay(const HostOptions& options);
+
+}  // namespace host
