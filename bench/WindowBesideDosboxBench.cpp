@@ -31,9 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-// The loading screen is on from the start for about 8.9 s, the scene after its 2.1 s wipe-in.
+// The loading screen is on from the start for about 10.7 s, the scene after its 2.1 s wipe-in.
 constexpr double TextFrom = 1.5, TextTo = 8.5;
-constexpr double SceneFrom = 12.0, SceneTo = 20.0;
+constexpr double SceneFrom = 14.0, SceneTo = 22.0;
 constexpr double DosboxFrom = 2.0, DosboxTo = 10.0;
 
 bool OnPath(const std::string& program) {
