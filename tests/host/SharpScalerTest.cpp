@@ -1,0 +1,197 @@
+// The sharp scaler: its tables for every picture size a window can have, and its pixels against
+// a straightforward area-weighted scaling in floating point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "host/SharpScaler.h"
+#include "host/WindowLayout.h"
+
+namespace {
+
+// The widths and heights the window scales: graphics 320 x 200, text 720 x 400.
+constexpr int SourceWidths[] = {320, 720};
+constexpr int SourceHeights[] = {200, 400};
+
+
+// What a table must hold whatever the lengths: taps inside the source, in order, mixing at most
+// two neighbours; enlarging, each source pixel gets the share of the line its area gives it.
+void ExpectSoundTaps(int sourceLength, int destinationLength) {
+  std::vector<host::ScaleTap> taps = host::SharpScaleTaps(sourceLength, destinationLength);
+  ASSERT_EQ(static_cast<int>(taps.size()), destinationLength);
+  std::vector<long long> share(sourceLength, 0);
+  int previous = 0;
+  for (const host::ScaleTap& tap : taps) {
+    ASSERT_GE(tap.first, previous) << sourceLength << " -> " << destinationLength;
+    ASSERT_GT(tap.weight, 0);
+    ASSERT_LE(tap.weight, host::FullWeight);
+    ASSERT_LT(tap.first + (tap.weight < host::FullWeight ? 1 : 0), sourceLength);
+    share[tap.first] += tap.weight;
+    if (tap.weight < host::FullWeight) share[tap.first + 1] += host::FullWeight - tap.weight;
+    previous = tap.first;
+  }
+  EXPECT_EQ(taps.front().first, 0);
+  EXPECT_EQ(taps.back().first + (taps.back().weight < host::FullWeight ? 1 : 0), sourceLength - 1);
+  if (destinationLength < sourceLength) return;
+  double expected = static_cast<double>(host::FullWeight) * destinationLength / sourceLength;
+  for (int i = 0; i < sourceLength; ++i) {
+    // Each of the (at most two) blended taps at a pixel's edges rounds by half a 256th.
+    ASSERT_NEAR(static_cast<double>(share[i]), expected, 1.0) << sourceLength << " -> " << destinationLength << " at " << i;
+  }
+}
+
+void ExpectSoundTables(host::Rect picture) {
+  for (int width : SourceWidths) ExpectSoundTaps(width, picture.width);
+  for (int height : SourceHeights) ExpectSoundTaps(height, picture.height);
+}
+
+TEST(SharpScaler, WholeMultiplesCopyEveryPixelThatManyTimes) {
+  struct Case {
+    int source, destination;
+  };
+  for (const Case& c : {Case{320, 960}, Case{320, 320}, Case{200, 800}, Case{720, 1440}, Case{400, 2000}}) {
+    std::vector<host::ScaleTap> taps = host::SharpScaleTaps(c.source, c.destination);
+    int factor = c.destination / c.source;
+    for (int x = 0; x < c.destination; ++x) {
+      ASSERT_EQ(taps[x].first, x / factor) << c.source << " -> " << c.destination << " at " << x;
+      ASSERT_EQ(taps[x].weight, host::FullWeight) << c.source << " -> " << c.destination << " at " << x;
+    }
+  }
+}
+
+TEST(SharpScaler, TwoHundredRowsTo720AreWholeRowsAndAreaWeightedBlends) {
+  std::vector<host::ScaleTap> rows = host::SharpScaleTaps(200, 720);
+  // Five source rows make 18 destination rows: 3.6 each, so four rows in 18 straddle a boundary.
+  struct Case {
+    int row, first, weight;
+  };
+  for (const Case& c : {Case{0, 0, 256}, Case{2, 0, 256}, Case{3, 0, 154}, Case{4, 1, 256}, Case{7, 1, 51},
+                        Case{10, 2, 205}, Case{14, 3, 102}, Case{17, 4, 256}, Case{18, 5, 256}, Case{21, 5, 154},
+                        Case{719, 199, 256}}) {
+    EXPECT_EQ(rows[c.row].first, c.first) << c.row;
+    EXPECT_EQ(rows[c.row].weight, c.weight) << c.row;
+  }
+  long long blended = std::count_if(rows.begin(), rows.end(), [](host::ScaleTap t) { return t.weight < 256; });
+  EXPECT_EQ(blended, 160);
+}
+
+TEST(SharpScaler, EveryPictureSizeOfAWindowGetsSoundTables) {
+  // Every picture height from the smallest window to a 4K screen, and the widths they come with.
+  for (int height = 240; height <= 2160; ++height) {
+    ExpectSoundTables(host::PictureRect({3840, height}));
+  }
+  // Windows of other shapes, whose pictures are letterboxed.
+  for (host::Size window : {host::Size{320, 240}, host::Size{641, 479}, host::Size{1000, 500}, host::Size{1366, 768},
+                            host::Size{1920, 1080}, host::Size{2560, 1440}, host::Size{3840, 2160}}) {
+    ExpectSoundTables(host::PictureRect(window));
+  }
+}
+
+std::vector<std::uint32_t> RandomPicture(host::Size size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) * size.height);
+  for (auto& pixel : pixels) pixel = static_cast<std::uint32_t>(random());
+  return pixels;
+}
+
+// The share of source pixel i in destination pixel x: the overlap of their spans.
+double Overlap(int i, int x, int sourceLength, int destinationLength) {
+  double start = std::max(static_cast<double>(x) * sourceLength, static_cast<double>(i) * destinationLength);
+  double end = std::min(static_cast<double>(x + 1) * sourceLength, static_cast<double>(i + 1) * destinationLength);
+  return std::max(0.0, end - start) / sourceLength;
+}
+
+std::uint8_t Channel(std::uint32_t pixel, int channel) { return static_cast<std::uint8_t>(pixel >> (channel * 8)); }
+
+TEST(SharpScaler, EnlargedPixelsAreTheAreaWeightedMixWithinALevel) {
+  struct Case {
+    host::Size source, destination;
+  };
+  for (const Case& c : {Case{{320, 200}, {960, 720}}, Case{{720, 400}, {960, 720}}, Case{{320, 200}, {1000, 750}},
+                        Case{{17, 5}, {40, 13}}}) {
+    std::vector<std::uint32_t> in = RandomPicture(c.source, 7);
+    host::SharpScaler scaler(c.source, c.destination);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(c.destination.width) * c.destination.height);
+    scaler.Scale(in.data(), c.source.width * 4, out.data(), c.destination.width * 4);
+    int worst = 0;
+    for (int y = 0; y < c.destination.height; ++y) {
+      int top = y * c.source.height / c.destination.height;
+      for (int x = 0; x < c.destination.width; ++x) {
+        int left = x * c.source.width / c.destination.width;
+        for (int channel = 0; channel < 4; ++channel) {
+          double sum = 0;
+          for (int j = top; j <= std::min(top + 1, c.source.height - 1); ++j) {
+            for (int i = left; i <= std::min(left + 1, c.source.width - 1); ++i) {
+              sum += Overlap(i, x, c.source.width, c.destination.width) *
+                     Overlap(j, y, c.source.height, c.destination.height) * Channel(in[j * c.source.width + i], channel);
+            }
+          }
+          int got = Channel(out[static_cast<std::size_t>(y) * c.destination.width + x], channel);
+          worst = std::max(worst, static_cast<int>(std::lround(std::abs(got - sum))));
+        }
+      }
+    }
+    EXPECT_LE(worst, 1) << c.source.width << "x" << c.source.height << " -> " << c.destination.width << "x"
+                        << c.destination.height;
+  }
+}
+
+TEST(SharpScaler, ARowRangeWritesOnlyItsRowsAndPitchesLeaveThePaddingAlone) {
+  host::Size source{320, 200}, destination{1000, 750};
+  std::vector<std::uint32_t> in(static_cast<std::size_t>(source.width + 7) * source.height);
+  std::mt19937 random(3);
+  for (auto& pixel : in) pixel = static_cast<std::uint32_t>(random());
+  host::SharpScaler scaler(source, destination);
+  int pitch = destination.width + 5;
+  constexpr std::uint32_t Untouched = 0x12345678;
+  std::vector<std::uint32_t> whole(static_cast<std::size_t>(pitch) * destination.height, Untouched);
+  std::vector<std::uint32_t> part = whole;
+  scaler.Scale(in.data(), (source.width + 7) * 4, whole.data(), pitch * 4);
+  scaler.Scale(in.data(), (source.width + 7) * 4, part.data(), pitch * 4, 101, 333);
+  for (int y = 0; y < destination.height; ++y) {
+    for (int x = 0; x < pitch; ++x) {
+      std::uint32_t value = part[static_cast<std::size_t>(y) * pitch + x];
+      if (x < destination.width && y >= 101 && y < 333) {
+        ASSERT_EQ(value, whole[static_cast<std::size_t>(y) * pitch + x]) << x << "," << y;
+      } else {
+        ASSERT_EQ(value, Untouched) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(SharpScaler, AChangedSourceRowChangesOnlyTheDestinationRowsNamedForIt) {
+  for (host::Size destination : {host::Size{960, 720}, host::Size{1440, 1080}, host::Size{320, 240}}) {
+    host::Size source{720, 400};
+    host::SharpScaler scaler(source, destination);
+    std::vector<std::uint32_t> in = RandomPicture(source, 11);
+    std::vector<std::uint32_t> before(static_cast<std::size_t>(destination.width) * destination.height);
+    std::vector<std::uint32_t> after = before;
+    scaler.Scale(in.data(), source.width * 4, before.data(), destination.width * 4);
+    for (int changed : {0, 1, 57, 200, 399}) {
+      std::vector<std::uint32_t> edited = in;
+      for (int x = 0; x < source.width; ++x) edited[static_cast<std::size_t>(changed) * source.width + x] ^= 0x80808080;
+      scaler.Scale(edited.data(), source.width * 4, after.data(), destination.width * 4);
+      host::SharpScaler::RowRange rows = scaler.DestinationRows(changed, changed + 1);
+      ASSERT_LT(rows.first, rows.end) << changed;
+      for (int y = 0; y < destination.height; ++y) {
+        bool same = std::equal(before.begin() + static_cast<std::ptrdiff_t>(y) * destination.width,
+                               before.begin() + static_cast<std::ptrdiff_t>(y + 1) * destination.width,
+                               after.begin() + static_cast<std::ptrdiff_t>(y) * destination.width);
+        if (y < rows.first || y >= rows.end) {
+          ASSERT_TRUE(same) << "row " << y << " changed with source row " << changed;
+        }
+      }
+      EXPECT_FALSE(std::equal(before.begin() + static_cast<std::ptrdiff_t>(rows.first) * destination.width,
+                              before.begin() + static_cast<std::ptrdiff_t>(rows.end) * destination.width,
+                              after.begin() + static_cast<std::ptrdiff_t>(rows.first) * destination.width))
+          << changed;
+    }
+  }
+}
+
+}  // namespace
