@@ -67,9 +67,9 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       break;
     }
     case ScriptedAction::Kind::AspectShot: {
-      RgbaImage picture;
-      AspectPictureRenderer().Render(machine.DisplayedFrame(), picture);
-      SavePng(FileFor(action), picture);
+      AspectPictureRenderer renderer;
+      renderer.Render(machine.DisplayedFrame());
+      SavePng(FileFor(action), renderer.Picture());
       break;
     }
     case ScriptedAction::Kind::Text: {

@@ -11,13 +11,16 @@ namespace host {
 // across and 6 times down, the 720 x 400 text screen through the sharp scaler.
 constexpr Size AspectPictureSize{1600, 1200};
 
-// Keeps the scaler's tables and the screen's own picture between frames.
+// Keeps the scaler's tables, the screen's own picture and the enlarged one between frames.
 class AspectPictureRenderer {
  public:
-  void Render(const pc::Frame& frame, RgbaImage& picture);
+  // Returns false when the screen looks as it did at the last call: most text-mode refreshes
+  // change nothing, and the picture is then left as it is.
+  bool Render(const pc::Frame& frame);
+  const RgbaImage& Picture() const { return picture; }
 
  private:
-  RgbaImage screen;
+  RgbaImage screen, previous, picture;
   std::optional<SharpScaler> scaler;
 };
 

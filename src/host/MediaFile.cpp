@@ -77,7 +77,7 @@ MediaFile::MediaFile(const std::filesystem::path& file, const std::string& shown
   Check(swr_init(resampler));
   fifo = av_audio_fifo_alloc(sound.sampleFormat, 2, audio.encoder->frame_size > 0 ? audio.encoder->frame_size : 4096);
   colours = sws_getContext(size.width, size.height, AV_PIX_FMT_RGBA, size.width, size.height, picture.pixelFormat,
-                           SWS_POINT | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+                           SWS_POINT, nullptr, nullptr, nullptr);
   if (colours == nullptr) throw std::runtime_error("cannot write " + shownName + ": no colour conversion");
   if (picture.pixelFormat == AV_PIX_FMT_YUV420P) {
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
@@ -146,11 +146,13 @@ void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
   }
 }
 
-void MediaFile::SendPicture(const RgbaImage& image, std::int64_t time, std::int64_t duration) {
-  Check(av_frame_make_writable(videoFrame));
-  const std::uint8_t* source[1] = {image.rgba.data()};
-  const int sourcePitch[1] = {image.width * 4};
-  sws_scale(colours, source, sourcePitch, 0, image.height, videoFrame->data, videoFrame->linesize);
+void MediaFile::SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) {
+  if (image != nullptr) {
+    Check(av_frame_make_writable(videoFrame));
+    const std::uint8_t* source[1] = {image->rgba.data()};
+    const int sourcePitch[1] = {image->width * 4};
+    sws_scale(colours, source, sourcePitch, 0, image->height, videoFrame->data, videoFrame->linesize);
+  }
   videoFrame->pts = time;
   durations[time] = duration;
   Encode(video, videoFrame);

@@ -48,8 +48,9 @@ class MediaFile {
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
 
-  // One frame from `time` for `duration`, both in the picture's time base.
-  void SendPicture(const RgbaImage& image, std::int64_t time, std::int64_t duration);
+  // One frame from `time` for `duration`, both in the picture's time base; without an image,
+  // the last one again.
+  void SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration);
   // Stereo 16-bit samples at the input rate, resampled to the sound stream's rate as they come.
   void SendSound(std::span<const std::int16_t> stereo);
   // Flushes the encoders and completes the file.

@@ -29,7 +29,7 @@ std::unique_ptr<MediaFile> OpenFor(const std::filesystem::path& path, const std:
                            .timeBase = {1, SharedFrameRate},
                            .frameRate = {SharedFrameRate, 1},
                            .threads = 2,
-                           .options = {{"preset", "veryfast"}, {"crf", "18"}, {"profile", "high"}}},
+                           .options = {{"preset", "superfast"}, {"crf", "18"}, {"profile", "high"}}},
         MediaFile::Sound{.codec = "aac", .sampleFormat = AV_SAMPLE_FMT_FLTP, .sampleRate = SharedSampleRate,
                          .bitRate = 192'000},
         chipRate, MediaFile::Options{{"movflags", "+faststart"}});
@@ -68,11 +68,11 @@ VideoCapture::~VideoCapture() {
 }
 
 void VideoCapture::SendShown(pc::Nanoseconds from, pc::Nanoseconds to) {
-  renderer.Render(shown, picture);
+  bool changed = renderer.Render(shown);
   if (constantRate) {
-    file->SendPicture(picture, framesSent, 1);
+    file->SendPicture(changed ? &renderer.Picture() : nullptr, framesSent, 1);
   } else {
-    file->SendPicture(picture, from, to - from);
+    file->SendPicture(changed ? &renderer.Picture() : nullptr, from, to - from);
   }
   ++framesSent;
 }

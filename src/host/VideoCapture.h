@@ -5,7 +5,6 @@
 #include <span>
 
 #include "AspectPicture.h"
-#include "Image.h"
 #include "pc/Frame.h"
 #include "pc/Time.h"
 
@@ -51,7 +50,6 @@ class VideoCapture {
   pc::Nanoseconds shownSince = 0;
   std::int64_t framesSent = 0;
   AspectPictureRenderer renderer;
-  RgbaImage picture;
 };
 
 }  // namespace host

@@ -104,6 +104,10 @@ TEST(Options, ErrorsNameTheBadOption) {
       {{"--at", "1:shot="}, "--at 1:shot="},
       {{"--headless", "--scale", "2"}, "--scale"},
       {{"--audio", "a.wav"}, "--audio"},
+      {{"--headless", "--video", "a.avi"}, "--video"},
+      {{"--headless", "--video"}, "--video"},
+      {{"--video", "a.mp4"}, "--video"},
+      {{"--at", "1:shot43="}, "--at 1:shot43="},
   };
   for (const Case& c : cases) {
     host::ParsedOptions parsed = host::ParseOptions(c.arguments);
