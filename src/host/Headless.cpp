@@ -28,7 +28,10 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     std::optional<VideoCapture> video;
     std::optional<ProgressLine> progress;
     if (options.video) {
-      video.emplace(*options.video, machine.DisplayedFrame());
+      // The screen as the run found it, the start screen included, until the first refresh.
+      pc::Frame start;
+      machine.Video().Latch(machine.Refreshes() - 1, start);
+      video.emplace(*options.video, start);
       progress.emplace(options.until);
       machine.SetFrameSink([&](const pc::Frame& frame) {
         video->AddFrame(frame, machine.Now());
@@ -43,11 +46,19 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     }
     ActionRunner actions(machine, describeProgram);
     actions.Arm(options.actions);
-    int exitCode = RunToEnd(program);
+    int exitCode = RunToEnd([&] {
+      // However the program ends, the progress line ends first, before any line about it.
+      struct EndProgress {
+        std::optional<ProgressLine>& line;
+        ~EndProgress() {
+          if (line) line->End();
+        }
+      } endProgress{progress};
+      program();
+    });
     machine.SyncAudio();
     if (wav) wav->Close();
     if (video) video->Finish(machine.Now());
-    progress.reset();
     actions.RunEndActions();
     pc::UseMachine(nullptr);
     return exitCode;

@@ -14,10 +14,14 @@ constexpr auto PrintInterval = std::chrono::milliseconds(250);
 ProgressLine::ProgressLine(std::optional<pc::Nanoseconds> total)
     : shown(isatty(STDERR_FILENO) != 0), total(total), nextPrint(std::chrono::steady_clock::now() + PrintInterval) {}
 
-ProgressLine::~ProgressLine() {
+ProgressLine::~ProgressLine() { End(); }
+
+void ProgressLine::End() {
   if (!printed) return;
   Print(last);
   std::fputc('\n', stderr);
+  printed = false;
+  shown = false;
 }
 
 void ProgressLine::Show(pc::Nanoseconds done) {

@@ -16,12 +16,14 @@ class ProgressLine {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void Show(pc::Nanoseconds done);
+  // Shows the last figure and ends the line, so that what is written next starts on its own.
+  void End();
 
  private:
   void Print(pc::Nanoseconds done);
 
   bool shown;
-  bool printed = false;
+  bool printed = false;  // and the line not yet ended
   std::optional<pc::Nanoseconds> total;
   pc::Nanoseconds last = 0;
   std::chrono::steady_clock::time_point nextPrint;
