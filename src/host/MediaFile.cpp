@@ -1,10 +1,6 @@
 #include "MediaFile.h"
 
-extern "C" {
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-}
-
+#include <algorithm>
 #include <stdexcept>
 
 namespace host {
@@ -24,6 +20,8 @@ AVDictionary* Dictionary(const MediaFile::Options& options) {
 }
 
 const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
+// For a sound encoder that takes frames of any length.
+constexpr int AnySoundFrameSize = 4096;
 
 }  // namespace
 
@@ -31,6 +29,16 @@ MediaFile::MediaFile(const std::filesystem::path& file, const std::string& shown
                      Size size, const Picture& picture, const Sound& sound, int inputSampleRate,
                      const Options& muxerOptions)
     : shownName(shownName) {
+  try {
+    Open(file, formatName, size, picture, sound, inputSampleRate, muxerOptions);
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+void MediaFile::Open(const std::filesystem::path& file, const char* formatName, Size size, const Picture& picture,
+                     const Sound& sound, int inputSampleRate, const Options& muxerOptions) {
   // The libraries report failures through their results; their own log would add lines.
   av_log_set_level(AV_LOG_QUIET);
   std::string url = "file:" + file.string();
@@ -59,7 +67,11 @@ MediaFile::MediaFile(const std::filesystem::path& file, const std::string& shown
   }
   AVDictionary* videoOptions = Dictionary(picture.options);
   OpenEncoder(video, videoCodec, &videoOptions);
+  int unknownOptions = av_dict_count(videoOptions);  // the encoder takes away those it knows
   av_dict_free(&videoOptions);
+  if (unknownOptions != 0) {
+    throw std::runtime_error("cannot write " + shownName + ": " + picture.codec + " lacks an option");
+  }
   if (picture.frameRate.num != 0) video.stream->avg_frame_rate = video.stream->r_frame_rate = picture.frameRate;
 
   audio.encoder = avcodec_alloc_context3(audioCodec);
@@ -75,7 +87,9 @@ MediaFile::MediaFile(const std::filesystem::path& file, const std::string& shown
   Check(swr_alloc_set_opts2(&resampler, &stereo, sound.sampleFormat, sound.sampleRate, &stereo, AV_SAMPLE_FMT_S16,
                             inputSampleRate, 0, nullptr));
   Check(swr_init(resampler));
-  fifo = av_audio_fifo_alloc(sound.sampleFormat, 2, audio.encoder->frame_size > 0 ? audio.encoder->frame_size : 4096);
+  fifo = av_audio_fifo_alloc(sound.sampleFormat, 2, SoundFrameSize());
+  // swscale's fast paths: its bit-exact mode costs a third of an mp4 capture's time, and here it
+  // gave the same bytes. The repacking into FFV1's pixel order is exact either way.
   colours = sws_getContext(size.width, size.height, AV_PIX_FMT_RGBA, size.width, size.height, picture.pixelFormat,
                            SWS_POINT, nullptr, nullptr, nullptr);
   if (colours == nullptr) throw std::runtime_error("cannot write " + shownName + ": no colour conversion");
@@ -99,9 +113,12 @@ MediaFile::MediaFile(const std::filesystem::path& file, const std::string& shown
   Check(written);
 }
 
-MediaFile::~MediaFile() {
+MediaFile::~MediaFile() { Release(); }
+
+void MediaFile::Release() {
   if (format != nullptr && format->pb != nullptr) avio_closep(&format->pb);
   avformat_free_context(format);
+  format = nullptr;
   avcodec_free_context(&video.encoder);
   avcodec_free_context(&audio.encoder);
   sws_freeContext(colours);
@@ -111,6 +128,11 @@ MediaFile::~MediaFile() {
   av_frame_free(&audioFrame);
   av_packet_free(&packet);
   if (!resampled.empty()) av_freep(&resampled[0]);
+  resampled.clear();
+}
+
+int MediaFile::SoundFrameSize() const {
+  return audio.encoder->frame_size > 0 ? audio.encoder->frame_size : AnySoundFrameSize;
 }
 
 void MediaFile::Check(int result) const {
@@ -184,7 +206,7 @@ void MediaFile::Resample(const std::uint8_t** input, int frames) {
 
 // Whole encoder frames from the fifo; with `all`, the short rest too.
 void MediaFile::EncodeFifo(bool all) {
-  int frameSize = audio.encoder->frame_size > 0 ? audio.encoder->frame_size : 4096;
+  int frameSize = SoundFrameSize();
   while (av_audio_fifo_size(fifo) >= frameSize || (all && av_audio_fifo_size(fifo) > 0)) {
     av_frame_unref(audioFrame);
     audioFrame->nb_samples = std::min(frameSize, av_audio_fifo_size(fifo));

@@ -61,7 +61,11 @@ class MediaFile {
     AVCodecContext* encoder = nullptr;
     AVStream* stream = nullptr;
   };
+  void Open(const std::filesystem::path& file, const char* formatName, Size size, const Picture& picture,
+            const Sound& sound, int inputSampleRate, const Options& muxerOptions);
+  void Release();
   void Check(int result) const;
+  int SoundFrameSize() const;
   void OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options);
   void Encode(Stream& stream, const AVFrame* frame);
   void Resample(const std::uint8_t** input, int frames);

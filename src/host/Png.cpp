@@ -41,8 +41,8 @@ void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   }
   if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
   // pHYs counts pixels per unit along each axis: a pixel 5 wide and 6 high has 6 across for 5 down.
-  png_set_pHYs(png, info, static_cast<png_uint_32>(picture.aspect.height), static_cast<png_uint_32>(picture.aspect.width),
-               PNG_RESOLUTION_UNKNOWN);
+  png_set_pHYs(png, info, static_cast<png_uint_32>(picture.aspect.height),
+               static_cast<png_uint_32>(picture.aspect.width), PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
   auto rowBytes = static_cast<std::size_t>(picture.width) * picture.bytesPerPixel;
   for (int y = 0; y < picture.height; ++y) {
@@ -59,7 +59,8 @@ void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
 
 void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
   WriteThroughTemporary(path, [&image](const std::filesystem::path& temporary) {
-    WritePng(temporary, {.width = image.width, .height = image.height, .pixels = image.rgba.data(), .palette = {}, .aspect = {}});
+    WritePng(temporary,
+             {.width = image.width, .height = image.height, .pixels = image.rgba.data(), .palette = {}, .aspect = {}});
   });
 }
 

@@ -50,7 +50,9 @@ void CaptureProgram() {
   for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i % 320 / 2));
   for (std::uint8_t frame = 0;; ++frame) {
     toolkit::WaitRetrace();
-    for (std::uint16_t y = 0; y < 200; ++y) pc::PokeByte(0xA000, static_cast<std::uint16_t>(y * 320 + frame % 320), CycledColour);
+    for (std::uint16_t y = 0; y < 200; ++y) {
+      pc::PokeByte(0xA000, static_cast<std::uint16_t>(y * 320 + frame % 320), CycledColour);
+    }
     toolkit::SetDacColour(CycledColour, frame % 64, 32, 63 - frame % 64);
   }
 }
@@ -197,8 +199,8 @@ TEST(Shots, TheRawShotIsIndexedWithTheDacsPaletteAndThePixelAspectAndTheAspectSh
   EXPECT_EQ(std::vector<std::uint8_t>(text.palette.begin() + 7 * 3, text.palette.begin() + 8 * 3),
             (std::vector<std::uint8_t>{0xAA, 0xAA, 0xAA}));
   EXPECT_GT(std::count(text.pixels.begin(), text.pixels.end(), 7), 100);
-  EXPECT_EQ(std::count(text.pixels.begin(), text.pixels.end(), 0) + std::count(text.pixels.begin(), text.pixels.end(), 7),
-            static_cast<std::ptrdiff_t>(text.pixels.size()));
+  EXPECT_TRUE(std::all_of(text.pixels.begin(), text.pixels.end(),
+                          [](std::uint8_t colour) { return colour == 0 || colour == 7; }));
 
   // The cycled colour as the DAC held it: green 32, red and blue adding up to 63, on its way.
   StoredPng graphics = ReadPng(file("graphics.png"));

@@ -30,7 +30,9 @@ StoredPng ReadPng(const std::filesystem::path& path) {
   png_colorp colours = nullptr;
   int count = 0;
   if (png_get_PLTE(png, info, &colours, &count) != 0) {
-    for (int i = 0; i < count; ++i) stored.palette.insert(stored.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+    for (int i = 0; i < count; ++i) {
+      stored.palette.insert(stored.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+    }
   }
   int unit = 0;
   png_get_pHYs(png, info, &stored.pixelsPerUnitX, &stored.pixelsPerUnitY, &unit);
