@@ -2,9 +2,10 @@
 // Sharing needs the .mp4 of a full run to keep up with real time (1.0) on a 2-core machine.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "driver/MainSequence.h"
 #include "host/Headless.h"
@@ -20,7 +21,7 @@ void CaptureFullRun(benchmark::State& state, const char* extension) {
       {"--headless", "--time-of-day", "12:00:00.00", "--at", "20:key=space", "--video", file.string()});
   double runSeconds = 0;
   for (auto _ : state) {
-    host::RunHeadless(parsed.options, [&runSeconds] {
+    int exitCode = host::RunHeadless(parsed.options, [&runSeconds] {
       try {
         driver::RunIntro();
       } catch (...) {
@@ -28,6 +29,10 @@ void CaptureFullRun(benchmark::State& state, const char* extension) {
         throw;
       }
     }, {});
+    if (exitCode != 0) {
+      state.SkipWithError("the capture failed");
+      return;
+    }
   }
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));
   std::filesystem::remove(file);
