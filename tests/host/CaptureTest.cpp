@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,12 +66,20 @@ host::HostOptions Parse(std::vector<std::string> arguments) {
   return parsed.options;
 }
 
-// Runs the program until `until` seconds with the given options; the time limit ends it.
-void Capture(const std::string& until, std::vector<std::string> arguments) {
+int CaptureUntil(const std::string& until, std::vector<std::string> arguments) {
   arguments.insert(arguments.end(), {"--time-of-day", "10:00:00.00", "--until", until});
+  return host::RunHeadless(Parse(arguments), CaptureProgram, {});
+}
+
+// Runs the program until `until` seconds with the given options; the time limit ends it, and
+// that is all standard error hears of it when it is not a terminal.
+void Capture(const std::string& until, const std::vector<std::string>& arguments) {
+  char limitLine[100];
+  std::snprintf(limitLine, sizeof limitLine, "nightferry: the program was still running at %.3f s; stopped\n",
+                std::stod(until));
   testing::internal::CaptureStderr();
-  EXPECT_EQ(host::RunHeadless(Parse(arguments), CaptureProgram, {}), host::TimeLimitExitCode);
-  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CaptureUntil(until, arguments), host::TimeLimitExitCode);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), limitLine);
 }
 
 double Psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -258,4 +268,35 @@ TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
   EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
   std::filesystem::remove(errors);
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+}
+
+TEST(Capture, OnATerminalProgressIsOneLineThatUpdatesAndEndsBeforeTheNext) {
+  TempFolder folder;
+  int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  int errors = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  ASSERT_GE(errors, 0);
+  std::fflush(stderr);
+  int saved = dup(STDERR_FILENO);
+  dup2(errors, STDERR_FILENO);
+  int exitCode = CaptureUntil("1.5", {"--video", (folder.Path() / "run.mp4").string()});
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(errors);
+  std::string shown;
+  char chunk[4096];
+  fcntl(terminal, F_SETFL, O_NONBLOCK);
+  for (ssize_t got; (got = read(terminal, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(got));
+  close(terminal);
+
+  EXPECT_EQ(exitCode, host::TimeLimitExitCode);
+  EXPECT_EQ(shown.rfind("\rnightferry: captured ", 0), 0u) << shown;
+  // The terminal turns each line end into a carriage return and a line feed.
+  EXPECT_NE(shown.find("\rnightferry: captured 1.5 s of 1.5 s\r\nnightferry: the program was still running at 1.500 s"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2) << shown;
 }
