@@ -1,5 +1,6 @@
 #include "Actions.h"
 
+#include "AspectPicture.h"
 #include "Captures.h"
 #include "Renderer.h"
 
@@ -60,9 +61,15 @@ void ActionRunner::Perform(const ScriptedAction& action) {
         takeShot(FileFor(action));
         break;
       }
-      RgbaImage image;
-      RenderFrame(machine.DisplayedFrame(), image);
-      SavePng(FileFor(action), image);
+      IndexedImage image;
+      RenderIndexed(machine.DisplayedFrame(), image);
+      SaveIndexedPng(FileFor(action), image);
+      break;
+    }
+    case ScriptedAction::Kind::AspectShot: {
+      AspectPictureRenderer renderer;
+      renderer.Render(machine.DisplayedFrame());
+      SavePng(FileFor(action), renderer.Picture());
       break;
     }
     case ScriptedAction::Kind::Text: {

@@ -11,7 +11,10 @@
 namespace host {
 
 // Each writer throws std::runtime_error with a one-line reason when the file cannot be written.
+// PNG files are written under a temporary name and renamed into place when complete.
 void SavePng(const std::filesystem::path& path, const RgbaImage& image);
+// An indexed PNG with the image's palette and a pHYs chunk with the pixel aspect on a 4:3 screen.
+void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image);
 // The 80 x 25 text screen as UTF-8, code page 437 mapped to Unicode, 25 lines.
 std::string TextScreenAsUtf8(const pc::Frame& frame);
 void SaveText(const std::filesystem::path& path, const std::string& text);

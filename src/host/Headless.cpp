@@ -6,7 +6,9 @@
 
 #include "Actions.h"
 #include "Captures.h"
+#include "ProgressLine.h"
 #include "StartScreen.h"
+#include "VideoCapture.h"
 #include "pc/Services.h"
 
 namespace host {
@@ -22,15 +24,41 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
 
   try {
     std::optional<WavWriter> wav;
-    if (options.audio) {
-      wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
-      machine.SetAudioSink([&wav](std::span<const std::int16_t> samples) { wav->Append(samples); });
+    if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
+    std::optional<VideoCapture> video;
+    std::optional<ProgressLine> progress;
+    if (options.video) {
+      // The screen as the run found it, the start screen included, until the first refresh.
+      pc::Frame start;
+      machine.Video().Latch(machine.Refreshes() - 1, start);
+      video.emplace(*options.video, start);
+      progress.emplace(options.until);
+      machine.SetFrameSink([&](const pc::Frame& frame) {
+        video->AddFrame(frame, machine.Now());
+        progress->Show(machine.Now());
+      });
+    }
+    if (wav || video) {
+      machine.SetAudioSink([&wav, &video](std::span<const std::int16_t> samples) {
+        if (wav) wav->Append(samples);
+        if (video) video->AddAudio(samples);
+      });
     }
     ActionRunner actions(machine, describeProgram);
     actions.Arm(options.actions);
-    int exitCode = RunToEnd(program);
+    int exitCode = RunToEnd([&] {
+      // However the program ends, the progress line ends first, before any line about it.
+      struct EndProgress {
+        std::optional<ProgressLine>& line;
+        ~EndProgress() {
+          if (line) line->End();
+        }
+      } endProgress{progress};
+      program();
+    });
     machine.SyncAudio();
     if (wav) wav->Close();
+    if (video) video->Finish(machine.Now());
     actions.RunEndActions();
     pc::UseMachine(nullptr);
     return exitCode;

@@ -106,10 +106,16 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
     if (!ParsePair(value, action.dx, action.dy)) return "expected mouse=DX,DY";
     return {};
   }
-  if (kind != "shot" && kind != "text" && kind != "state") return "unknown action '" + std::string(kind) + "'";
+  static const std::pair<std::string_view, ScriptedAction::Kind> FileActions[] = {
+      {"shot", ScriptedAction::Kind::Shot},
+      {"shot43", ScriptedAction::Kind::AspectShot},
+      {"text", ScriptedAction::Kind::Text},
+      {"state", ScriptedAction::Kind::State}};
+  auto named = std::find_if(std::begin(FileActions), std::end(FileActions),
+                            [kind](const auto& entry) { return entry.first == kind; });
+  if (named == std::end(FileActions)) return "unknown action '" + std::string(kind) + "'";
   if (value.empty()) return "a file name is missing after " + std::string(kind) + "=";
-  action.kind = kind == "shot" ? ScriptedAction::Kind::Shot
-                : kind == "text" ? ScriptedAction::Kind::Text : ScriptedAction::Kind::State;
+  action.kind = named->second;
   action.file = std::string(value);
   return {};
 }
@@ -134,14 +140,15 @@ const char* UsageText() {
          "  --until SECONDS          end a program still running then (exit code 124)\n"
          "  --at WHEN:ACTION         WHEN: seconds, 'mode' (before each mode change; {n} in a\n"
          "                           file name counts them) or 'end'; ACTION: key=NAME,\n"
-         "                           mouse=DX,DY, shot=FILE.png, text=FILE.txt, state=FILE.json;\n"
+         "                           mouse=DX,DY, shot=FILE.png, shot43=FILE.png (1600 x 1200),\n"
+         "                           text=FILE.txt, state=FILE.json;\n"
          "                           or start:time-of-day=HH:MM:SS.CC, start:cursor=COL,ROW\n"
          "  --script FILE            --at words, one a line ('#' comments, blank lines)\n"
          "  --record FILE            window: write the start options and every key and mouse\n"
          "                           motion as it reaches the program, as a script\n"
          "  --audio FILE.wav         record the sound of the whole run\n"
+         "  --video FILE.mp4|.mkv    headless: record picture and sound of the whole run\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n"
-
          "  --renderer auto|software|gpu  window: who draws it (auto: a GPU if there is one)\n"
          "  --verbose                say on standard error how the window is drawn\n";
 }
@@ -203,6 +210,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (option == "--audio" || option == "--record") {
       if (!value(argument) || argument.empty()) return fail(option, "expected a file name");
       (option == "--audio" ? options.audio : options.record) = argument;
+    } else if (option == "--video") {
+      if (!value(argument) || !(argument.ends_with(".mp4") || argument.ends_with(".mkv"))) {
+        return fail(option, "expected a file name ending in .mp4 or .mkv");
+      }
+      options.video = argument;
     } else if (option == "--scale") {
       if (!value(argument) || !ParseInt(argument, options.scale) || options.scale < 1 || options.scale > 16) {
         return fail(option, "expected a whole number from 1 to 16");
@@ -212,6 +224,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (options.record && options.headless) return fail("--record", "is for the window, not --headless");
+  if (options.video && !options.headless) return fail("--video", "records only with --headless");
   if (options.headless && (options.fullscreen || options.scale != 0)) {
     return fail(options.fullscreen ? "--fullscreen" : "--scale", "is for the window, not --headless");
   }

@@ -14,7 +14,7 @@ namespace host {
 struct ScriptedAction {
   enum class When { AtTime, AtModeChange, AtEnd } when = When::AtTime;
   pc::Nanoseconds time = 0;
-  enum class Kind { Key, Mouse, Shot, Text, State } kind = Kind::Key;
+  enum class Kind { Key, Mouse, Shot, AspectShot, Text, State } kind = Kind::Key;
   pc::KeyStroke key;
   int dx = 0, dy = 0;
   std::filesystem::path file;
@@ -35,6 +35,7 @@ struct HostOptions {
   std::vector<ScriptedAction> actions;
   std::optional<std::filesystem::path> audio;
   std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> video;  // .mp4 or .mkv
   bool fullscreen = false;
   int scale = 0;  // 0: the largest 4:3 window that fits
   RendererChoice renderer = RendererChoice::Auto;

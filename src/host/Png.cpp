@@ -2,14 +2,28 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
+#include "CaptureFile.h"
 #include "Captures.h"
 
 namespace host {
 
-void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
+namespace {
+
+struct PngPicture {
+  int width = 0;
+  int height = 0;
+  int colourType = PNG_COLOR_TYPE_RGBA;
+  int bytesPerPixel = 4;
+  const std::uint8_t* pixels = nullptr;
+  std::span<const std::uint8_t> palette;  // red, green, blue triples for an indexed picture
+  PixelAspect aspect;
+};
+
+void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) throw std::runtime_error("cannot write " + path.string());
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -19,14 +33,47 @@ void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
     throw std::runtime_error("cannot encode " + path.string());
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+               picture.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  std::vector<png_color> colours(picture.palette.size() / 3);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = {picture.palette[i * 3], picture.palette[i * 3 + 1], picture.palette[i * 3 + 2]};
+  }
+  if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+  // pHYs counts pixels per unit along each axis: a pixel 5 wide and 6 high has 6 across for 5 down.
+  png_set_pHYs(png, info, static_cast<png_uint_32>(picture.aspect.height),
+               static_cast<png_uint_32>(picture.aspect.width), PNG_RESOLUTION_UNKNOWN);
   png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(image.Pixel(0, y)));
+  auto rowBytes = static_cast<std::size_t>(picture.width) * picture.bytesPerPixel;
+  for (int y = 0; y < picture.height; ++y) {
+    png_write_row(png, const_cast<png_bytep>(picture.pixels + rowBytes * y));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
+}  // namespace
+
+void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
+  WriteThroughTemporary(path, [&image](const std::filesystem::path& temporary) {
+    WritePng(temporary,
+             {.width = image.width, .height = image.height, .pixels = image.rgba.data(), .palette = {}, .aspect = {}});
+  });
+}
+
+void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image) {
+  WriteThroughTemporary(path, [&image](const std::filesystem::path& temporary) {
+    WritePng(temporary, {.width = image.width,
+                         .height = image.height,
+                         .colourType = PNG_COLOR_TYPE_PALETTE,
+                         .bytesPerPixel = 1,
+                         .pixels = image.indices.data(),
+                         .palette = image.palette,
+                         .aspect = PixelAspectOn4By3(image.width, image.height)});
+  });
 }
 
 }  // namespace host

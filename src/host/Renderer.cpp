@@ -9,6 +9,8 @@ namespace {
 
 constexpr int CellWidth = 9;
 constexpr int CellHeight = 16;
+constexpr int TextWidth = pc::TextColumns * CellWidth;
+constexpr int TextHeight = pc::TextRows * CellHeight;
 // Blinking characters show for 16 refreshes and hide for 16; the cursor toggles every 8.
 constexpr int CharacterBlinkFrames = 16;
 constexpr int CursorBlinkFrames = 8;
@@ -36,15 +38,16 @@ bool GlyphBit(const VgaFont& font, std::uint8_t character, int line, int x) {
   return (font[character][line] >> (7 - x)) & 1;
 }
 
-void RenderText(const pc::Frame& frame, RgbaImage& image) {
+// Calls plot(x, y, colour) with the text colour number 0..15 of every pixel of the 720 x 400 screen.
+template <typename Plot>
+void DrawText(const pc::Frame& frame, Plot plot) {
   const VgaFont& font = TheVgaFont();
-  image.Resize(pc::TextColumns * CellWidth, pc::TextRows * CellHeight);
   bool blinkVisible = (frame.refresh / CharacterBlinkFrames) % 2 == 0;
   bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
   int cursorFirst = frame.cursorStart & 0x1F;
   int cursorLast = frame.cursorEnd & 0x1F;
   int shift = frame.presetRowScan & 0x1F;
-  for (int y = 0; y < image.height; ++y) {
+  for (int y = 0; y < TextHeight; ++y) {
     int scanLine = y + shift;
     int row = scanLine / CellHeight;
     int line = scanLine % CellHeight;
@@ -62,11 +65,17 @@ void RenderText(const pc::Frame& frame, RgbaImage& image) {
                         line <= cursorLast;
       for (int x = 0; x < CellWidth; ++x) {
         bool lit = cursorHere || (showGlyph && GlyphBit(font, character, line, x));
-        int colour = lit ? foreground : background;
-        Put(image.Pixel(column * CellWidth + x, y), &frame.dac[pc::TextColourDacIndex[colour] * 3]);
+        plot(column * CellWidth + x, y, lit ? foreground : background);
       }
     }
   }
+}
+
+void RenderText(const pc::Frame& frame, RgbaImage& image) {
+  image.Resize(TextWidth, TextHeight);
+  DrawText(frame, [&](int x, int y, int colour) {
+    Put(image.Pixel(x, y), &frame.dac[pc::TextColourDacIndex[colour] * 3]);
+  });
 }
 
 }  // namespace
@@ -76,6 +85,29 @@ void RenderFrame(const pc::Frame& frame, RgbaImage& image) {
     RenderGraphics(frame, image);
   } else {
     RenderText(frame, image);
+  }
+}
+
+void RenderIndexed(const pc::Frame& frame, IndexedImage& image) {
+  if (frame.mode == pc::VideoMode::Graphics320x200) {
+    image.width = pc::GraphicsWidth;
+    image.height = pc::GraphicsHeight;
+    image.indices.assign(frame.pixels.begin(), frame.pixels.end());
+    image.palette.resize(frame.dac.size());
+    for (std::size_t i = 0; i < frame.dac.size(); ++i) image.palette[i] = DacToByte(frame.dac[i]);
+    return;
+  }
+  image.width = TextWidth;
+  image.height = TextHeight;
+  image.indices.resize(static_cast<std::size_t>(TextWidth) * TextHeight);
+  DrawText(frame, [&](int x, int y, int colour) {
+    image.indices[static_cast<std::size_t>(y) * TextWidth + x] = static_cast<std::uint8_t>(colour);
+  });
+  image.palette.resize(pc::TextColourDacIndex.size() * 3);
+  for (std::size_t colour = 0; colour < pc::TextColourDacIndex.size(); ++colour) {
+    for (int component = 0; component < 3; ++component) {
+      image.palette[colour * 3 + component] = DacToByte(frame.dac[pc::TextColourDacIndex[colour] * 3 + component]);
+    }
   }
 }
 

@@ -102,6 +102,8 @@ bool IsFullscreenToggle(const SDL_Keysym& key) {
          ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT) != 0);
 }
 
+bool IsShotHotkey(const SDL_Keysym& key) { return key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL) != 0; }
+
 std::optional<pc::KeyStroke> BiosKeyStrokeFor(const SDL_Keysym& key) {
   bool ctrl = (key.mod & KMOD_CTRL) != 0;
   if (ctrl && (key.scancode == SDL_SCANCODE_PAUSE || key.scancode == SDL_SCANCODE_SCROLLLOCK)) {

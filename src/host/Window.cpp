@@ -13,6 +13,7 @@
 
 #include "Actions.h"
 #include "Captures.h"
+#include "NumberedShots.h"
 #include "SdlAudio.h"
 #include "SdlKeys.h"
 #include "SessionRecord.h"
@@ -198,6 +199,10 @@ class WindowRun {
       if (key.repeat == 0) display.ToggleFullscreen();
       return;
     }
+    if (IsShotHotkey(key.keysym)) {
+      if (key.repeat == 0) numberedShots.Save(current.frame);
+      return;
+    }
     // Held keys come again at the host's repeat rate, as the keyboard's typematic repeat did.
     if (std::optional<pc::KeyStroke> stroke = BiosKeyStrokeFor(key.keysym)) {
       pc::InputEvent input;
@@ -227,6 +232,7 @@ class WindowRun {
   WindowShotDesk shots;
   ActionRunner actions;
   LatchedFrame current;
+  NumberedShots numberedShots{std::filesystem::current_path()};
   MotionToUnits motionX, motionY;
   bool windowClosed = false;
   std::atomic<bool> programEnded{false};

@@ -109,6 +109,10 @@ TEST(Options, ErrorsNameTheBadOption) {
       {{"--at", "1.2.3:key=a"}, "--at 1.2.3:key=a"},
       {{"--renderer", "opengl"}, "--renderer"},
       {{"--renderer"}, "--renderer"},
+      {{"--headless", "--video", "a.avi"}, "--video"},
+      {{"--headless", "--video"}, "--video"},
+      {{"--video", "a.mp4"}, "--video"},
+      {{"--at", "1:shot43="}, "--at 1:shot43="},
   };
   for (const Case& c : cases) {
     host::ParsedOptions parsed = host::ParseOptions(c.arguments);

@@ -97,13 +97,16 @@ TEST(SdlKeys, HostKeysBecomeWhatAUsKeyboardBiosStores) {
   }
 }
 
-TEST(SdlKeys, AltEnterAndF11AreTheHostsOwn) {
+TEST(SdlKeys, AltEnterF11AndCtrlF5AreTheHostsOwn) {
   EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_RETURN, KMOD_LALT)));
   EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_KP_ENTER, KMOD_RALT)));
   EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F11)));
   EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F11, KMOD_LSHIFT)));
   EXPECT_FALSE(host::IsFullscreenToggle(Key(SDL_SCANCODE_RETURN)));
   EXPECT_FALSE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F10, KMOD_LALT)));
+  EXPECT_TRUE(host::IsShotHotkey(Key(SDL_SCANCODE_F5, KMOD_LCTRL)));
+  EXPECT_TRUE(host::IsShotHotkey(Key(SDL_SCANCODE_F5, KMOD_RCTRL)));
+  EXPECT_FALSE(host::IsShotHotkey(Key(SDL_SCANCODE_F5)));
 }
 
 TEST(FrameMailbox, OnlyFramesThatLookDifferentArePostedAndTheNewestIsTaken) {

@@ -13,6 +13,7 @@
 #include "host/Image.h"
 #include "host/VgaFont.h"
 #include "host/Window.h"
+#include "pc/Keyboard.h"
 #include "pc/Services.h"
 #include "support/Mode13h.h"
 #include "support/Png.h"
@@ -178,6 +179,43 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "KEPT.DAT")) << c.name;  // only what the run made goes
   }
   std::filesystem::current_path(before);
+}
+
+TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesTheProgram) {
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  std::ofstream(folder.Path() / "nightferry-0001.png") << "an earlier run's";
+  bool keyReachedTheProgram = true;
+  testing::internal::CaptureStderr();
+  int exitCode = host::RunWindow(Options({}), [&] {
+    Wait(300);
+    for (int press = 0; press < 2; ++press) {
+      SDL_Event event{};
+      event.type = SDL_KEYDOWN;
+      event.key.keysym.scancode = SDL_SCANCODE_F5;
+      event.key.keysym.sym = SDLK_F5;
+      event.key.keysym.mod = KMOD_LCTRL;
+      SDL_PushEvent(&event);
+      Wait(300);
+    }
+    const pc::BiosDataArea& bios = pc::CurrentMachine().BiosData();
+    keyReachedTheProgram = bios.Word(pc::keyboard::HeadOffset) != bios.Word(pc::keyboard::TailOffset);
+    pc::Terminate(0);
+  }, {});
+  std::string error = testing::internal::GetCapturedStderr();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(keyReachedTheProgram);
+  EXPECT_NE(error.find("nightferry: saved nightferry-0002.png and nightferry-0002-1600x1200.png\n"), std::string::npos)
+      << error;
+  EXPECT_EQ(OwnLines(error), 2) << error;
+  for (const char* number : {"0002", "0003"}) {
+    host::RgbaImage raw = LoadPng(folder.Path() / ("nightferry-" + std::string(number) + ".png"));
+    host::RgbaImage enlarged = LoadPng(folder.Path() / ("nightferry-" + std::string(number) + "-1600x1200.png"));
+    EXPECT_EQ(raw.width, 720) << number;
+    EXPECT_EQ(enlarged.width, 1600) << number;
+    EXPECT_EQ(enlarged.height, 1200) << number;
+  }
 }
 
 TEST_F(WindowOnXvfb, WithoutASoundDeviceTheRunGoesOnSilentAndSaysSoOnce) {

@@ -1,0 +1,233 @@
+#include "MediaFile.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+
+std::string ErrorText(int error) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+AVDictionary* Dictionary(const MediaFile::Options& options) {
+  AVDictionary* dictionary = nullptr;
+  for (const auto& [key, value] : options) av_dict_set(&dictionary, key, value, 0);
+  return dictionary;
+}
+
+const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
+// For a sound encoder that takes frames of any length.
+constexpr int AnySoundFrameSize = 4096;
+
+}  // namespace
+
+MediaFile::MediaFile(const std::filesystem::path& file, const std::string& shownName, const char* formatName,
+                     Size size, const Picture& picture, const Sound& sound, int inputSampleRate,
+                     const Options& muxerOptions)
+    : shownName(shownName) {
+  try {
+    Open(file, formatName, size, picture, sound, inputSampleRate, muxerOptions);
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+void MediaFile::Open(const std::filesystem::path& file, const char* formatName, Size size, const Picture& picture,
+                     const Sound& sound, int inputSampleRate, const Options& muxerOptions) {
+  // The libraries report failures through their results; their own log would add lines.
+  av_log_set_level(AV_LOG_QUIET);
+  std::string url = "file:" + file.string();
+  Check(avformat_alloc_output_context2(&format, nullptr, formatName, url.c_str()));
+  format->flags |= AVFMT_FLAG_BITEXACT;
+
+  const AVCodec* videoCodec = avcodec_find_encoder_by_name(picture.codec);
+  const AVCodec* audioCodec = avcodec_find_encoder_by_name(sound.codec);
+  if (videoCodec == nullptr || audioCodec == nullptr) {
+    throw std::runtime_error("cannot write " + shownName + ": no " + (videoCodec ? sound.codec : picture.codec) +
+                             " encoder in this FFmpeg");
+  }
+  video.encoder = avcodec_alloc_context3(videoCodec);
+  video.encoder->width = size.width;
+  video.encoder->height = size.height;
+  video.encoder->pix_fmt = picture.pixelFormat;
+  video.encoder->time_base = picture.timeBase;
+  video.encoder->framerate = picture.frameRate;
+  video.encoder->sample_aspect_ratio = {1, 1};
+  video.encoder->thread_count = picture.threads;
+  if (picture.pixelFormat == AV_PIX_FMT_YUV420P) {
+    video.encoder->color_range = AVCOL_RANGE_MPEG;
+    video.encoder->colorspace = AVCOL_SPC_BT709;
+    video.encoder->color_primaries = AVCOL_PRI_BT709;
+    video.encoder->color_trc = AVCOL_TRC_BT709;
+  }
+  AVDictionary* videoOptions = Dictionary(picture.options);
+  OpenEncoder(video, videoCodec, &videoOptions);
+  int unknownOptions = av_dict_count(videoOptions);  // the encoder takes away those it knows
+  av_dict_free(&videoOptions);
+  if (unknownOptions != 0) {
+    throw std::runtime_error("cannot write " + shownName + ": " + picture.codec + " lacks an option");
+  }
+  if (picture.frameRate.num != 0) video.stream->avg_frame_rate = video.stream->r_frame_rate = picture.frameRate;
+
+  audio.encoder = avcodec_alloc_context3(audioCodec);
+  audio.encoder->sample_fmt = sound.sampleFormat;
+  audio.encoder->sample_rate = sound.sampleRate;
+  audio.encoder->time_base = {1, sound.sampleRate};
+  audio.encoder->bit_rate = sound.bitRate;
+  audio.encoder->thread_count = 1;
+  Check(av_channel_layout_copy(&audio.encoder->ch_layout, &Stereo));
+  OpenEncoder(audio, audioCodec, nullptr);
+
+  AVChannelLayout stereo = Stereo;  // the resampler's set-up takes it as modifiable
+  Check(swr_alloc_set_opts2(&resampler, &stereo, sound.sampleFormat, sound.sampleRate, &stereo, AV_SAMPLE_FMT_S16,
+                            inputSampleRate, 0, nullptr));
+  Check(swr_init(resampler));
+  fifo = av_audio_fifo_alloc(sound.sampleFormat, 2, SoundFrameSize());
+  // swscale's fast paths: its bit-exact mode costs a third of an mp4 capture's time, and here it
+  // gave the same bytes. The repacking into FFV1's pixel order is exact either way.
+  colours = sws_getContext(size.width, size.height, AV_PIX_FMT_RGBA, size.width, size.height, picture.pixelFormat,
+                           SWS_POINT, nullptr, nullptr, nullptr);
+  if (colours == nullptr) throw std::runtime_error("cannot write " + shownName + ": no colour conversion");
+  if (picture.pixelFormat == AV_PIX_FMT_YUV420P) {
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(colours, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  }
+
+  videoFrame = av_frame_alloc();
+  videoFrame->format = picture.pixelFormat;
+  videoFrame->width = size.width;
+  videoFrame->height = size.height;
+  Check(av_frame_get_buffer(videoFrame, 0));
+  audioFrame = av_frame_alloc();
+  packet = av_packet_alloc();
+
+  Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE));
+  AVDictionary* muxing = Dictionary(muxerOptions);
+  int written = avformat_write_header(format, &muxing);
+  av_dict_free(&muxing);
+  Check(written);
+}
+
+MediaFile::~MediaFile() { Release(); }
+
+void MediaFile::Release() {
+  if (format != nullptr && format->pb != nullptr) avio_closep(&format->pb);
+  avformat_free_context(format);
+  format = nullptr;
+  avcodec_free_context(&video.encoder);
+  avcodec_free_context(&audio.encoder);
+  sws_freeContext(colours);
+  swr_free(&resampler);
+  if (fifo != nullptr) av_audio_fifo_free(fifo);
+  av_frame_free(&videoFrame);
+  av_frame_free(&audioFrame);
+  av_packet_free(&packet);
+  if (!resampled.empty()) av_freep(&resampled[0]);
+  resampled.clear();
+}
+
+int MediaFile::SoundFrameSize() const {
+  return audio.encoder->frame_size > 0 ? audio.encoder->frame_size : AnySoundFrameSize;
+}
+
+void MediaFile::Check(int result) const {
+  if (result < 0) throw std::runtime_error("cannot write " + shownName + ": " + ErrorText(result));
+}
+
+void MediaFile::OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options) {
+  stream.encoder->flags |= AV_CODEC_FLAG_BITEXACT;
+  if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) stream.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  Check(avcodec_open2(stream.encoder, codec, options));
+  stream.stream = avformat_new_stream(format, nullptr);
+  if (stream.stream == nullptr) Check(AVERROR(ENOMEM));
+  stream.stream->time_base = stream.encoder->time_base;
+  Check(avcodec_parameters_from_context(stream.stream->codecpar, stream.encoder));
+}
+
+void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
+  Check(avcodec_send_frame(stream.encoder, frame));
+  for (;;) {
+    int received = avcodec_receive_packet(stream.encoder, packet);
+    if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
+    Check(received);
+    if (&stream == &video) {
+      auto known = durations.find(packet->pts);
+      if (known != durations.end()) {
+        packet->duration = known->second;
+        durations.erase(known);
+      }
+    }
+    av_packet_rescale_ts(packet, stream.encoder->time_base, stream.stream->time_base);
+    packet->stream_index = stream.stream->index;
+    Check(av_interleaved_write_frame(format, packet));
+  }
+}
+
+void MediaFile::SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) {
+  if (image != nullptr) {
+    Check(av_frame_make_writable(videoFrame));
+    const std::uint8_t* source[1] = {image->rgba.data()};
+    const int sourcePitch[1] = {image->width * 4};
+    sws_scale(colours, source, sourcePitch, 0, image->height, videoFrame->data, videoFrame->linesize);
+  }
+  videoFrame->pts = time;
+  durations[time] = duration;
+  Encode(video, videoFrame);
+}
+
+void MediaFile::SendSound(std::span<const std::int16_t> stereo) {
+  if (stereo.empty()) return;
+  const std::uint8_t* input[1] = {reinterpret_cast<const std::uint8_t*>(stereo.data())};
+  Resample(input, static_cast<int>(stereo.size() / 2));
+  EncodeFifo(false);
+}
+
+// Without input, takes out what the resampler still holds.
+void MediaFile::Resample(const std::uint8_t** input, int frames) {
+  int wanted = swr_get_out_samples(resampler, frames);
+  if (wanted > resampledCapacity) {
+    if (!resampled.empty()) av_freep(&resampled[0]);
+    resampled.assign(2, nullptr);
+    int linesize = 0;
+    Check(av_samples_alloc(resampled.data(), &linesize, 2, wanted, audio.encoder->sample_fmt, 0));
+    resampledCapacity = wanted;
+  }
+  int made = swr_convert(resampler, resampled.data(), resampledCapacity, input, frames);
+  Check(made);
+  if (made > 0 && av_audio_fifo_write(fifo, reinterpret_cast<void**>(resampled.data()), made) < made) {
+    Check(AVERROR(ENOMEM));
+  }
+}
+
+// Whole encoder frames from the fifo; with `all`, the short rest too.
+void MediaFile::EncodeFifo(bool all) {
+  int frameSize = SoundFrameSize();
+  while (av_audio_fifo_size(fifo) >= frameSize || (all && av_audio_fifo_size(fifo) > 0)) {
+    av_frame_unref(audioFrame);
+    audioFrame->nb_samples = std::min(frameSize, av_audio_fifo_size(fifo));
+    audioFrame->format = audio.encoder->sample_fmt;
+    audioFrame->sample_rate = audio.encoder->sample_rate;
+    Check(av_channel_layout_copy(&audioFrame->ch_layout, &Stereo));
+    Check(av_frame_get_buffer(audioFrame, 0));
+    av_audio_fifo_read(fifo, reinterpret_cast<void**>(audioFrame->data), audioFrame->nb_samples);
+    audioFrame->pts = soundSamples;
+    soundSamples += audioFrame->nb_samples;
+    Encode(audio, audioFrame);
+  }
+}
+
+void MediaFile::Finish() {
+  Encode(video, nullptr);
+  Resample(nullptr, 0);
+  EncodeFifo(true);
+  Encode(audio, nullptr);
+  Check(av_write_trailer(format));
+  Check(avio_closep(&format->pb));
+}
+
+}  // namespace host

@@ -1,0 +1,89 @@
+#pragma once
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Image.h"
+#include "WindowLayout.h"
+
+namespace host {
+
+// One picture stream and one sound stream written with FFmpeg's libraries, so that the same
+// input gives the same file byte for byte: bit-exact flags everywhere, fixed thread counts, no
+// dates and no version strings in the container. Throws std::runtime_error with one line naming
+// `shownName` when something cannot be encoded or written.
+class MediaFile {
+ public:
+  using Options = std::vector<std::pair<const char*, const char*>>;
+  struct Picture {
+    const char* codec;
+    AVPixelFormat pixelFormat;
+    AVRational timeBase;  // of the timestamps given to SendPicture
+    AVRational frameRate;  // {0, 1} when frames come at times of their own
+    int threads;
+    Options options;
+  };
+  struct Sound {
+    const char* codec;
+    AVSampleFormat sampleFormat;
+    int sampleRate;
+    int bitRate;  // 0 for a lossless codec
+  };
+
+  MediaFile(const std::filesystem::path& file, const std::string& shownName, const char* format, Size size,
+            const Picture& picture, const Sound& sound, int inputSampleRate, const Options& muxerOptions);
+  ~MediaFile();
+  MediaFile(const MediaFile&) = delete;
+  MediaFile& operator=(const MediaFile&) = delete;
+
+  // One frame from `time` for `duration`, both in the picture's time base; without an image,
+  // the last one again.
+  void SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration);
+  // Stereo 16-bit samples at the input rate, resampled to the sound stream's rate as they come.
+  void SendSound(std::span<const std::int16_t> stereo);
+  // Flushes the encoders and completes the file.
+  void Finish();
+
+ private:
+  struct Stream {
+    AVCodecContext* encoder = nullptr;
+    AVStream* stream = nullptr;
+  };
+  void Open(const std::filesystem::path& file, const char* formatName, Size size, const Picture& picture,
+            const Sound& sound, int inputSampleRate, const Options& muxerOptions);
+  void Release();
+  void Check(int result) const;
+  int SoundFrameSize() const;
+  void OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options);
+  void Encode(Stream& stream, const AVFrame* frame);
+  void Resample(const std::uint8_t** input, int frames);
+  void EncodeFifo(bool all);
+
+  std::string shownName;
+  AVFormatContext* format = nullptr;
+  Stream video, audio;
+  SwsContext* colours = nullptr;
+  SwrContext* resampler = nullptr;
+  AVAudioFifo* fifo = nullptr;
+  AVFrame* videoFrame = nullptr;
+  AVFrame* audioFrame = nullptr;
+  AVPacket* packet = nullptr;
+  std::int64_t soundSamples = 0;  // sent to the sound encoder so far
+  std::map<std::int64_t, std::int64_t> durations;  // of the pictures in the encoder, by time
+  std::vector<std::uint8_t*> resampled;
+  int resampledCapacity = 0;
+};
+
+}  // namespace host

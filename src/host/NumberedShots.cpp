@@ -1,0 +1,46 @@
+#include "NumberedShots.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "AspectPicture.h"
+#include "Captures.h"
+#include "Renderer.h"
+
+namespace host {
+
+namespace {
+std::string Numbered(int number, bool enlarged) {
+  char name[64];
+  std::snprintf(name, sizeof name, "nightferry-%04d", number);
+  std::string file = name;
+  if (enlarged) file += "-" + std::to_string(AspectPictureSize.width) + "x" + std::to_string(AspectPictureSize.height);
+  return file + ".png";
+}
+}  // namespace
+
+bool NumberedShots::Save(const pc::Frame& frame) {
+  // Numbers already taken, by this run or an earlier one, are passed over.
+  std::string raw, enlarged;
+  do {
+    ++lastNumber;
+    raw = Numbered(lastNumber, false);
+    enlarged = Numbered(lastNumber, true);
+  } while (std::filesystem::exists(folder / raw) || std::filesystem::exists(folder / enlarged));
+  try {
+    IndexedImage screen;
+    RenderIndexed(frame, screen);
+    SaveIndexedPng(folder / raw, screen);
+    AspectPictureRenderer renderer;
+    renderer.Render(frame);
+    SavePng(folder / enlarged, renderer.Picture());
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    return false;
+  }
+  std::fprintf(stderr, "nightferry: saved %s and %s\n", raw.c_str(), enlarged.c_str());
+  return true;
+}
+
+}  // namespace host

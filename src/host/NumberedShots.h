@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+
+#include "pc/Frame.h"
+
+namespace host {
+
+// Saves both forms of a frame into a folder under the next free number: nightferry-0001.png (the
+// raw screen, indexed) and nightferry-0001-1600x1200.png (the aspect-correct picture), and names
+// them, or the reason they could not be saved, in one line on standard error.
+class NumberedShots {
+ public:
+  explicit NumberedShots(std::filesystem::path folder) : folder(std::move(folder)) {}
+  // Returns whether both files were saved.
+  bool Save(const pc::Frame& frame);
+
+ private:
+  std::filesystem::path folder;
+  int lastNumber = 0;
+};
+
+}  // namespace host

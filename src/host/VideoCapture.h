@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "AspectPicture.h"
+#include "pc/Frame.h"
+#include "pc/Time.h"
+
+namespace host {
+
+class MediaFile;
+
+// Records a run, picture and sound, from the frames the machine latches and the chip's samples,
+// as the file's name asks:
+// - .mp4, to share: H.264 High (yuv420p) at a constant 60 frames a second, each frame what the
+//   screen showed at that 1/60 s, and AAC-LC stereo at 48 kHz; the index before the data.
+// - .mkv, to archive, lossless: FFV1 with one frame per refresh at its own time, and FLAC at
+//   the chip's 49,716 Hz.
+// Both at 1600 x 1200, the picture of AspectPictureRenderer. The file is written under a
+// temporary name and takes its own only when Finish completes it. Throws std::runtime_error
+// with one line when it cannot be written.
+class VideoCapture {
+ public:
+  // `shown` is what the screen shows at time 0.
+  VideoCapture(const std::filesystem::path& path, const pc::Frame& shown);
+  ~VideoCapture();
+  VideoCapture(const VideoCapture&) = delete;
+  VideoCapture& operator=(const VideoCapture&) = delete;
+
+  // A frame latched at `time`: the screen shows it until the next one.
+  void AddFrame(const pc::Frame& frame, pc::Nanoseconds time);
+  // The chip's stereo samples, in order from time 0.
+  void AddAudio(std::span<const std::int16_t> stereo);
+  // The run ended at `end`.
+  void Finish(pc::Nanoseconds end);
+
+ private:
+  // Encodes the frame shown now for [from, to).
+  void SendShown(pc::Nanoseconds from, pc::Nanoseconds to);
+  // Sends the shown frame for every 1/60 s that starts before `time` (the constant rate).
+  void SendFrameTimesBefore(pc::Nanoseconds time);
+
+  std::filesystem::path path;
+  std::filesystem::path temporary;
+  bool constantRate;
+  std::unique_ptr<MediaFile> file;
+  pc::Frame shown;
+  pc::Nanoseconds shownSince = 0;
+  std::int64_t framesSent = 0;
+  AspectPictureRenderer renderer;
+};
+
+}  // namespace host
