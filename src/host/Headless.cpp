@@ -6,6 +6,7 @@
 
 #include "Actions.h"
 #include "Captures.h"
+#include "OplLog.h"
 #include "StartScreen.h"
 #include "pc/Services.h"
 
@@ -26,11 +27,15 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
       wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
       machine.SetAudioSink([&wav](std::span<const std::int16_t> samples) { wav->Append(samples); });
     }
+    std::optional<OplCapture> opl;
+    if (options.opl) opl.emplace(*options.opl, machine.Chip());
     ActionRunner actions(machine, describeProgram);
     actions.Arm(options.actions);
     int exitCode = RunToEnd(program);
     machine.SyncAudio();
     if (wav) wav->Close();
+    // The program's last writes fall on the last sample; one more sample holds them.
+    if (opl) opl->Finish(machine.Chip().SamplesRendered() + 1);
     actions.RunEndActions();
     pc::UseMachine(nullptr);
     return exitCode;

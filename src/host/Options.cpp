@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "OplLog.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {
@@ -95,6 +96,7 @@ const char* UsageText() {
          "                           file name counts them) or 'end'; ACTION: key=NAME,\n"
          "                           mouse=DX,DY, shot=FILE.png, text=FILE.txt, state=FILE.json\n"
          "  --audio FILE.wav         headless: record the sound of the whole run\n"
+         "  --opl FILE.vgm|FILE.dro  log every write to the OPL2 chip, with its time\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n";
 }
 
@@ -143,6 +145,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     } else if (option == "--audio") {
       if (!value(argument) || argument.empty()) return fail(option, "expected a file name");
       options.audio = argument;
+    } else if (option == "--opl") {
+      if (!value(argument) || !OplLogFormatFor(argument)) return fail(option, "expected FILE.vgm or FILE.dro");
+      options.opl = argument;
     } else if (option == "--scale") {
       if (!value(argument) || !ParseInt(argument, options.scale) || options.scale < 1 || options.scale > 16) {
         return fail(option, "expected a whole number from 1 to 16");

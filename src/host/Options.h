@@ -30,6 +30,7 @@ struct HostOptions {
   std::optional<pc::Nanoseconds> until;
   std::vector<ScriptedAction> actions;
   std::optional<std::filesystem::path> audio;
+  std::optional<std::filesystem::path> opl;  // the chip's register log, FILE.vgm or FILE.dro
   bool fullscreen = false;
   int scale = 0;  // 0: the largest 4:3 window that fits
   bool help = false;

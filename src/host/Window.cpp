@@ -13,6 +13,7 @@
 
 #include "Actions.h"
 #include "Captures.h"
+#include "OplLog.h"
 #include "SdlAudio.h"
 #include "SdlDisplay.h"
 #include "SdlKeys.h"
@@ -77,6 +78,7 @@ class WindowRun {
       if (mailbox.Post(frame, this->machine.Video().RefreshTime(frame.refresh))) this->waker.Wake();
     });
     actions.Arm(options.actions);
+    if (options.opl) opl.emplace(*options.opl, machine.Chip());
   }
 
   // Returns the process's exit code.
@@ -99,7 +101,7 @@ class WindowRun {
     if (stoppedFromOutside) machine.Files().DiscardCreatedFiles();
     audio.Stop();
     pc::UseMachine(nullptr);
-    return exitCode;
+    return FinishCapture(exitCode);
   }
 
  private:
@@ -145,6 +147,20 @@ class WindowRun {
       std::fprintf(stderr, "nightferry: %s\n", error.what());
       return 1;
     }
+  }
+
+  // The register log holds what was played, however the run ended; one that cannot be written
+  // makes the run fail.
+  int FinishCapture(int exitCode) {
+    if (!opl) return exitCode;
+    try {
+      // The program's last writes fall on the last sample; one more sample holds them.
+      opl->Finish(machine.Chip().SamplesRendered() + 1);
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "nightferry: %s\n", error.what());
+      return exitCode == 0 ? 1 : exitCode;
+    }
+    return exitCode;
   }
 
   std::string SaveShot(const std::filesystem::path& path) {
@@ -202,6 +218,7 @@ class WindowRun {
   FrameMailbox mailbox;
   WindowShotDesk shots;
   ActionRunner actions;
+  std::optional<OplCapture> opl;
   LatchedFrame current;
   MotionToUnits motionX, motionY;
   bool windowClosed = false;
@@ -260,8 +277,14 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     std::fprintf(stderr, "nightferry: %s\n", error.what());
     return 1;
   }
-  WindowRun run(options, describeProgram, *display, waker, report);
-  return run.Run(program, signals);
+  std::optional<WindowRun> run;
+  try {
+    run.emplace(options, describeProgram, *display, waker, report);
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    return 1;
+  }
+  return run->Run(program, signals);
 }
 
 }  // namespace host
