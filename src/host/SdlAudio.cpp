@@ -11,7 +11,7 @@ constexpr Uint16 DeviceBufferFrames = 512;
 constexpr int SilentChunkFrames = 4096;
 }  // namespace
 
-SdlAudio::SdlAudio(pc::Machine& machine) : machine(machine) {
+SdlAudio::SdlAudio(pc::Machine& machine, NoDevice noDevice) : machine(machine) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(pc::OplSampleRate);
@@ -28,6 +28,7 @@ SdlAudio::SdlAudio(pc::Machine& machine) : machine(machine) {
     SDL_PauseAudioDevice(device, 0);
     return;
   }
+  if (noDevice == NoDevice::Stay) return;
   std::fprintf(stderr, "nightferry: no audio device (%s); running silent\n", SDL_GetError());
   silentClock = std::thread([this] { RunSilently(); });
 }
@@ -48,6 +49,10 @@ void SdlAudio::Stop() {
   }
   wake.notify_all();
   if (silentClock.joinable()) silentClock.join();
+}
+
+void SdlAudio::Pause(bool paused) {
+  if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
 }
 
 void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {
