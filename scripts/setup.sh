@@ -8,10 +8,11 @@ NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
 NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
+  libswresample-dev libavutil-dev libcli11-dev
   console-data hershey-fonts-data
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-NIGHTFERRY_TEST_PACKAGES=(xvfb xauth librsvg2-bin sox adplay)
+NIGHTFERRY_TEST_PACKAGES=(xvfb xauth librsvg2-bin sox adplay tmux)
 
 EnsurePackages() {
   local missing=()
