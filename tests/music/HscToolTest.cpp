@@ -68,6 +68,12 @@ TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
   testing_support::TempFolder folder;
   std::filesystem::path shortFile = folder.Path() / "short.hsc";
   std::ofstream(shortFile) << "not a module";
+  // Positions 0 and 1 play pattern 0, position 2 jumps back to 1: the start never comes again.
+  std::filesystem::path loopingFile = folder.Path() / "looping.hsc";
+  std::string looping(1587 + 1152, '\0');
+  looping.replace(1536, 3, "\x00\x00\x81");
+  looping[1539] = '\xFF';
+  std::ofstream(loopingFile, std::ios::binary) << looping;
   std::string song = "'" + Song.string() + "'";
   std::string out = " --out '" + (folder.Path() / "x.wav").string() + "'";
   for (const std::string& arguments :
@@ -81,7 +87,7 @@ TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
         "render " + song + " --loops 101" + out, "render " + song + " --rate 44101" + out,
         "render " + song + " --rate=8000" + out, "export " + song + " --out song.mp3",
         "play " + song + " --seconds -1", std::string("trace /no/such/module.hsc --ticks 3"),
-        "render '" + shortFile.string() + "'" + out, "render '" + folder.Path().string() + "'" + out}) {
+        "render '" + shortFile.string() + "'" + out, "export '" + loopingFile.string() + "' --out song.vgm", "render '" + folder.Path().string() + "'" + out}) {
     SCOPED_TRACE(arguments.substr(0, 200));
     Ran ran = RunTool(arguments);
     EXPECT_EQ(ran.exitCode, 2);
