@@ -17,22 +17,32 @@ std::int16_t Clipped(double value) {
   return static_cast<std::int16_t>(std::clamp<double>(value, INT16_MIN, INT16_MAX));
 }
 
-// One WAV at the output rate, fed at the chip's.
-struct RateWav {
+// One WAV at the output rate, fed at the chip's: resampled, then written once rounded.
+class RateWav {
+ public:
   RateWav(const std::filesystem::path& path, int rate) : resampler(ChipRate, rate), wav(path, rate) {}
 
-  // The chip-rate samples resampled into `resampled`, not written yet.
-  void Resample(std::span<const std::int16_t> stereo) {
+  // The samples at the output rate, to be written.
+  std::vector<double>& Resample(std::span<const std::int16_t> stereo) {
     chipRate.assign(stereo.begin(), stereo.end());
     resampled.clear();
     resampler.Convert(chipRate, resampled);
+    return resampled;
+  }
+  // What the resampler still holds at the end.
+  std::vector<double>& ResampleTheRest() {
+    resampled.clear();
+    resampler.Flush(resampled);
+    return resampled;
   }
   void Write(std::span<const double> samples) {
     rounded.resize(samples.size());
     std::transform(samples.begin(), samples.end(), rounded.begin(), [](double value) { return Clipped(std::round(value)); });
     wav.Append(rounded);
   }
+  void Close() { wav.Close(); }
 
+ private:
   Resampler resampler;
   host::WavWriter wav;
   std::vector<double> chipRate, resampled;
@@ -58,36 +68,34 @@ class Stems {
       voices.Take(write);
     }
     voices.Render(static_cast<int>(sample - voices.SamplesRendered()), chipRate);
+    std::array<std::vector<double>*, pc::VoiceCount> resampled;
     for (int voice = 0; voice < pc::VoiceCount; ++voice) {
-      files[voice]->Resample(chipRate[voice]);
+      resampled[voice] = &files[voice]->Resample(chipRate[voice]);
       chipRate[voice].clear();
     }
-    WriteRounded();
+    WriteRounded(resampled);
   }
 
   void Close() {
-    for (auto& file : files) {
-      file->resampled.clear();
-      file->resampler.Flush(file->resampled);
-    }
-    WriteRounded();
-    for (auto& file : files) file->wav.Close();
+    std::array<std::vector<double>*, pc::VoiceCount> resampled;
+    for (int voice = 0; voice < pc::VoiceCount; ++voice) resampled[voice] = &files[voice]->ResampleTheRest();
+    WriteRounded(resampled);
+    for (auto& file : files) file->Close();
   }
 
  private:
-  void WriteRounded() {
-    std::size_t count = files[0]->resampled.size();
-    for (std::size_t i = 0; i < count; ++i) {
+  void WriteRounded(const std::array<std::vector<double>*, pc::VoiceCount>& resampled) {
+    for (std::size_t i = 0; i < resampled[0]->size(); ++i) {
       double sum = 0;
       double roundedBefore = 0;
-      for (auto& file : files) {
-        sum += file->resampled[i];
+      for (std::vector<double>* samples : resampled) {
+        sum += (*samples)[i];
         double roundedSum = std::round(sum);
-        file->resampled[i] = roundedSum - roundedBefore;
+        (*samples)[i] = roundedSum - roundedBefore;
         roundedBefore = roundedSum;
       }
     }
-    for (auto& file : files) file->Write(file->resampled);
+    for (int voice = 0; voice < pc::VoiceCount; ++voice) files[voice]->Write(*resampled[voice]);
   }
 
   pc::Opl2Voices voices;
@@ -106,16 +114,13 @@ int Render(pc::Machine& machine, Module module, const Arguments& arguments) {
     machine.Chip().EnableLog(true);
   }
   machine.SetAudioSink([&](std::span<const std::int16_t> stereo) {
-    mix.Resample(stereo);
-    mix.Write(mix.resampled);
+    mix.Write(mix.Resample(stereo));
     if (stems) stems->Follow(machine.Chip().TakeLog(), machine.Chip().SamplesRendered());
   });
   PlayUntil(machine, module, end);
   machine.SetAudioSink({});
-  mix.resampled.clear();
-  mix.resampler.Flush(mix.resampled);
-  mix.Write(mix.resampled);
-  mix.wav.Close();
+  mix.Write(mix.ResampleTheRest());
+  mix.Close();
   if (stems) stems->Close();
   return 0;
 }

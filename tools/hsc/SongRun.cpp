@@ -36,8 +36,9 @@ std::int64_t EndSample(std::span<const std::uint8_t> module, const Length& lengt
   auto mostTicks = static_cast<std::int64_t>(MostSeconds * pc::TimerInputHz / pc::TimerDivisor);
   std::optional<std::int64_t> tick = hsc::TickAfterPasses(module, length.loops, mostTicks);
   if (!tick) {
-    throw BadArgument(Quoted(file) + " does not come back to its start in " + std::to_string(length.loops) +
-                      " passes within " + std::to_string(static_cast<int>(MostSeconds)) + " s: give --seconds");
+    std::string times = length.loops == 1 ? "once" : std::to_string(length.loops) + " times";
+    throw BadArgument(Quoted(file) + " does not come back to its start " + times + " within " +
+                      std::to_string(static_cast<int>(MostSeconds)) + " s: give --seconds");
   }
   return pc::TickSample(*tick);
 }
