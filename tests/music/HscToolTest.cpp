@@ -157,6 +157,9 @@ TEST(HscTool, ExportsOnePassAsVgmAndDro) {
     EXPECT_GT(replayed.writes.size(), 10'000u);
     EXPECT_LT(replayed.writes.back().time / unitsPerSecond, SongSeconds);
   }
+  Ran unwritable = RunTool("export '" + Song.string() + "' --out /no/such/folder/song.vgm");
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(std::count(unwritable.errors.begin(), unwritable.errors.end(), '\n'), 1) << unwritable.errors;
 }
 
 // The voices, one WAV each, add up to the mix within one step wherever the mix does not clip.
