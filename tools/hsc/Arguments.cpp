@@ -52,9 +52,10 @@ bool Given(const CLI::App& command, const std::string& name) {
 }
 
 void AddLength(CLI::App& command, Texts& texts) {
-  CLI::Option* seconds = command.add_option("--seconds", texts.seconds, "this many seconds of the song");
-  CLI::Option* loops =
-      command.add_option("--loops", texts.loops, "this many passes through the order list (default 1)");
+  CLI::Option* seconds =
+      command.add_option("--seconds", texts.seconds, "this many seconds of the song")->type_name("S");
+  CLI::Option* loops = command.add_option("--loops", texts.loops, "this many passes through the order list (default 1)")
+                           ->type_name("N");
   seconds->excludes(loops);
 }
 
@@ -73,32 +74,33 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   app.require_subcommand(1);
 
   CLI::App* trace = app.add_subcommand("trace", "every register write of the first N timer ticks");
-  trace->add_option("FILE", arguments.file, "the module")->required();
-  trace->add_option("--ticks", texts.ticks, "timer ticks from the start")->required();
+  trace->add_option("FILE", arguments.file, "the module")->type_name("")->required();
+  trace->add_option("--ticks", texts.ticks, "timer ticks from the start")->type_name("N")->required();
 
   CLI::App* render = app.add_subcommand("render", "the module as a 16-bit stereo WAV");
-  render->add_option("FILE", arguments.file, "the module")->required();
+  render->add_option("FILE", arguments.file, "the module")->type_name("")->required();
   AddLength(*render, texts);
-  render->add_option("--rate", texts.rate, "44100, 48000 or 49716 (the chip's own, the default)");
-  render->add_option("--out", arguments.out, "FILE.wav, or - for standard output")->required();
-  render->add_option("--stems", arguments.stems, "a folder for one WAV per melodic channel and rhythm voice");
+  render->add_option("--rate", texts.rate, "44100, 48000 or 49716 (the chip's own, the default)")->type_name("HZ");
+  render->add_option("--out", arguments.out, "FILE.wav, or - for standard output")->type_name("FILE")->required();
+  render->add_option("--stems", arguments.stems, "a folder for one WAV per melodic channel and rhythm voice")
+      ->type_name("DIR");
 
   CLI::App* exportLog = app.add_subcommand("export", "the register log as VGM or DRO");
-  exportLog->add_option("FILE", arguments.file, "the module")->required();
+  exportLog->add_option("FILE", arguments.file, "the module")->type_name("")->required();
   AddLength(*exportLog, texts);
-  exportLog->add_option("--out", arguments.out, "FILE.vgm or FILE.dro")->required();
+  exportLog->add_option("--out", arguments.out, "FILE.vgm or FILE.dro")->type_name("FILE")->required();
 
   CLI::App* play = app.add_subcommand("play", "through the sound device, with a status line; space pauses, q quits");
-  play->add_option("FILE", arguments.file, "the module")->required();
+  play->add_option("FILE", arguments.file, "the module")->type_name("")->required();
   AddLength(*play, texts);
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     // The help of the command that was named, or of the program.
-    const CLI::App* asked = &app;
-    for (const CLI::App* command : app.get_subcommands()) asked = command;
-    std::fputs(asked->help().c_str(), stdout);
+    std::vector<CLI::App*> named = app.get_subcommands();
+    std::string help = named.empty() ? app.help() : named.front()->help(app.get_name());
+    std::fputs(help.c_str(), stdout);
     return std::nullopt;
   } catch (const CLI::ParseError& error) {
     std::string line = error.what();
