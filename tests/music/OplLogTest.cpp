@@ -35,24 +35,26 @@ struct Played {
   std::int64_t endSample;
 };
 
-Played PlayTheSongInto(const std::filesystem::path& capture) {
+// What the chip saw, as the log's writes.
+Played PlayTheSongLogged() {
   TestMachine machine;
-  std::optional<host::OplCapture> opl;
-  if (!capture.empty()) opl.emplace(capture, machine->Chip());
-  if (capture.empty()) machine->Chip().EnableLog(true);
+  machine->Chip().EnableLog(true);
   PlayTheSong(*machine);
   std::int64_t end = machine->Chip().SamplesRendered() + 1;
-  if (opl) {
-    opl->Finish(end);
-    return {{}, end};
-  }
   return {host::WritesOf(machine->Chip().TakeLog(), end), end};
+}
+
+void PlayTheSongInto(const std::filesystem::path& capture) {
+  TestMachine machine;
+  host::OplCapture opl(capture, machine->Chip());
+  PlayTheSong(*machine);
+  opl.Finish(machine->Chip().SamplesRendered() + 1);
 }
 
 // libadplug's own players read both logs back: the same writes, in the same order, each within
 // one unit of the format's time step of when the chip saw it.
 TEST(OplLog, AdplugReplaysTheSameWritesAtTheSameTimes) {
-  Played expected = PlayTheSongInto({});
+  Played expected = PlayTheSongLogged();
   ASSERT_GT(expected.writes.size(), 1000u);
   for (const char* name : {"song.vgm", "song.dro"}) {
     SCOPED_TRACE(name);
