@@ -9,15 +9,15 @@
 // other std::exception: 1).
 namespace hsc_tool {
 
-using Module = std::span<const std::uint8_t>;
+using ModuleBytes = std::span<const std::uint8_t>;
 
 // "init" where the chip is reset, "RR <- VV" per write (hex), "tick" after each tick's writes.
-int Trace(pc::Machine& machine, Module module, long ticks);
+int Trace(pc::Machine& machine, ModuleBytes module, long ticks);
 // 16-bit stereo WAV at the chosen rate; with stems, one more WAV per voice.
-int Render(pc::Machine& machine, Module module, const Arguments& arguments);
+int Render(pc::Machine& machine, ModuleBytes module, const Arguments& arguments);
 // The register log as VGM or DRO.
-int Export(pc::Machine& machine, Module module, const Arguments& arguments);
+int Export(pc::Machine& machine, ModuleBytes module, const Arguments& arguments);
 // Through the sound device on the real clock, with a status line.
-int Play(Module module, const Arguments& arguments);
+int Play(ModuleBytes module, const Arguments& arguments);
 
 }  // namespace hsc_tool

@@ -4,7 +4,7 @@
 
 namespace hsc_tool {
 
-int Export(pc::Machine& machine, Module module, const Arguments& arguments) {
+int Export(pc::Machine& machine, ModuleBytes module, const Arguments& arguments) {
   std::int64_t end = EndSample(module, arguments.length, arguments.file);
   host::OplCapture capture(arguments.out, machine.Chip());
   PlayUntil(machine, module, end);

@@ -24,7 +24,7 @@ constexpr char Escape = 27;
 constexpr auto DrainTime = std::chrono::milliseconds(100);
 
 // Positions from the first up to the order list's first end mark or jump.
-int OrderCount(Module bytes) {
+int OrderCount(ModuleBytes bytes) {
   hsc::Module module(bytes);
   int count = 0;
   while (count < hsc::OrderLength && module.OrderEntry(count) < hsc::FirstJump &&
@@ -52,7 +52,7 @@ struct SdlSession {
 
 }  // namespace
 
-int Play(Module module, const Arguments& arguments) {
+int Play(ModuleBytes module, const Arguments& arguments) {
   std::int64_t end = EndSample(module, arguments.length, arguments.file);
   StopSignals signals;
   SdlSession session;

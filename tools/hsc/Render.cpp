@@ -105,7 +105,7 @@ class Stems {
 
 }  // namespace
 
-int Render(pc::Machine& machine, Module module, const Arguments& arguments) {
+int Render(pc::Machine& machine, ModuleBytes module, const Arguments& arguments) {
   std::int64_t end = EndSample(module, arguments.length, arguments.file);
   RateWav mix(arguments.out, arguments.rate);
   std::optional<Stems> stems;

@@ -15,7 +15,7 @@ void PrintWrite(const pc::OplWrite& write) {
 }
 }  // namespace
 
-int Trace(pc::Machine& machine, Module module, long ticks) {
+int Trace(pc::Machine& machine, ModuleBytes module, long ticks) {
   machine.Chip().EnableLog(true);
   hsc::Start(module, false, false);
   machine.WaitUntil(pc::SampleTime(pc::TickSample(ticks)));
