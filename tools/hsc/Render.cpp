@@ -63,11 +63,7 @@ class Stems {
 
   // The chip's writes so far, and its output up to `sample`.
   void Follow(std::span<const pc::OplWrite> writes, std::int64_t sample) {
-    for (const pc::OplWrite& write : writes) {
-      voices.Render(static_cast<int>(write.sample - voices.SamplesRendered()), chipRate);
-      voices.Take(write);
-    }
-    voices.Render(static_cast<int>(sample - voices.SamplesRendered()), chipRate);
+    voices.Render(writes, sample, chipRate);
     std::array<std::vector<double>*, pc::VoiceCount> resampled;
     for (int voice = 0; voice < pc::VoiceCount; ++voice) {
       resampled[voice] = &files[voice]->Resample(chipRate[voice]);
@@ -99,7 +95,7 @@ class Stems {
   }
 
   pc::Opl2Voices voices;
-  std::array<std::vector<std::int16_t>, pc::VoiceCount> chipRate;
+  pc::Opl2Voices::Buffers chipRate;
   std::array<std::optional<RateWav>, pc::VoiceCount> files;
 };
 

@@ -4,7 +4,7 @@ extern "C" {
 #include <adplug/nukedopl.h>
 }
 
-#include <algorithm>
+#include <future>
 
 #include "Time.h"
 
@@ -62,7 +62,22 @@ struct Opl2Voices::Core {
 
   bool WritesPending() const { return chip.writebuf[chip.writebuf_cur].reg & PendingWrite; }
 
-  void Render(int frames, std::vector<std::int16_t>& out) {
+  void Render(std::span<const OplWrite> writes, std::int64_t endSample, std::vector<std::int16_t>& out) {
+    for (const OplWrite& write : writes) {
+      RenderFrames(write.sample - samplesRendered, out);
+      if (write.reset) {
+        OPL3_Reset(&chip, OplSampleRate);
+      } else {
+        OPL3_WriteRegBuffered(&chip, write.reg, write.value);
+      }
+    }
+    RenderFrames(endSample - samplesRendered, out);
+  }
+
+  void RenderFrames(std::int64_t count, std::vector<std::int16_t>& out) {
+    if (count <= 0) return;
+    auto frames = static_cast<int>(count);
+    samplesRendered += frames;
     std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(frames) * 2);
     std::int16_t* at = out.data() + start;
@@ -77,6 +92,7 @@ struct Opl2Voices::Core {
 
   Voice voice;
   opl3_chip chip{};
+  std::int64_t samplesRendered = 0;
 };
 
 const char* VoiceName(int voice) { return Voices[voice].name; }
@@ -87,20 +103,14 @@ Opl2Voices::Opl2Voices() {
 
 Opl2Voices::~Opl2Voices() = default;
 
-void Opl2Voices::Take(const OplWrite& write) {
-  for (auto& core : cores) {
-    if (write.reset) {
-      OPL3_Reset(&core->chip, OplSampleRate);
-    } else {
-      OPL3_WriteRegBuffered(&core->chip, write.reg, write.value);
-    }
+void Opl2Voices::Render(std::span<const OplWrite> writes, std::int64_t endSample, Buffers& voices) {
+  // The cores share nothing, so they run side by side.
+  std::array<std::future<void>, VoiceCount> running;
+  for (int voice = 1; voice < VoiceCount; ++voice) {
+    running[voice] = std::async(std::launch::async, [&, voice] { cores[voice]->Render(writes, endSample, voices[voice]); });
   }
-}
-
-void Opl2Voices::Render(int frames, std::array<std::vector<std::int16_t>, VoiceCount>& voices) {
-  if (frames <= 0) return;
-  for (int voice = 0; voice < VoiceCount; ++voice) cores[voice]->Render(frames, voices[voice]);
-  samplesRendered += frames;
+  cores[0]->Render(writes, endSample, voices[0]);
+  for (int voice = 1; voice < VoiceCount; ++voice) running[voice].get();
 }
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Opl2Chip.h"
@@ -24,16 +25,16 @@ class Opl2Voices {
   Opl2Voices(const Opl2Voices&) = delete;
   Opl2Voices& operator=(const Opl2Voices&) = delete;
 
-  // A write or reset that the chip took after SamplesRendered() samples.
-  void Take(const OplWrite& write);
-  // Appends `frames` stereo frames (left, right interleaved) to each voice's buffer.
-  void Render(int frames, std::array<std::vector<std::int16_t>, VoiceCount>& voices);
-  std::int64_t SamplesRendered() const { return samplesRendered; }
+  using Buffers = std::array<std::vector<std::int16_t>, VoiceCount>;
+
+  // Takes the chip's writes and resets, each at the sample it took effect before (none before
+  // the samples rendered so far), and appends each voice's stereo frames (left, right
+  // interleaved) up to `endSample` to its buffer.
+  void Render(std::span<const OplWrite> writes, std::int64_t endSample, Buffers& voices);
 
  private:
   struct Core;
   std::array<std::unique_ptr<Core>, VoiceCount> cores;
-  std::int64_t samplesRendered = 0;
 };
 
 }  // namespace pc
