@@ -79,7 +79,7 @@ TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
   for (const std::string& arguments :
        {std::string(""), std::string("dance ") + song, "trace " + song, "trace " + song + " --ticks -3",
         "trace " + song + " --ticks inf", "trace " + song + " --ticks 9e18", "trace " + song + " --ticks 0",
-        "trace " + song + " --ticks=" + std::string(5000, '7'), "trace " + song + " --seconds 3",
+        "trace " + song + " --ticks=" + std::string(5000, '7'), "trace " + song + " --ticks 3 " + std::string(5000, 'x'), "trace " + song + " --seconds 3",
         "render " + song + " --seconds inf" + out, "render " + song + " --seconds nan" + out,
         "render " + song + " --seconds 1e12" + out, "render " + song + " --seconds 9e18" + out,
         "render " + song + " --seconds 0" + out, "render " + song + " --seconds 2",

@@ -14,25 +14,32 @@ namespace hsc_tool {
 namespace {
 
 constexpr std::size_t LongestQuote = 24;
+constexpr std::size_t LongestParserLine = 120;
 
-double ParseSeconds(const std::string& text) {
-  double value = 0;
+// The number that the whole text spells, if it spells one.
+template <typename Number>
+std::optional<Number> NumberIn(const std::string& text) {
+  Number value{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      value <= 0 || value > MostSeconds) {
-    throw BadArgument("--seconds needs a time above 0 and at most " + std::to_string(static_cast<int>(MostSeconds)) +
-                      " seconds, not " + Quoted(text));
-  }
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
+double ParseSeconds(const std::string& text) {
+  std::optional<double> value = NumberIn<double>(text);
+  if (!value || !std::isfinite(*value) || *value <= 0 || *value > MostSeconds) {
+    throw BadArgument("--seconds needs a time above 0 and at most " + std::to_string(static_cast<int>(MostSeconds)) +
+                      " seconds, not " + Quoted(text));
+  }
+  return *value;
+}
+
 long ParseWhole(const std::string& option, const std::string& text, long most) {
-  long value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
+  std::optional<long> value = NumberIn<long>(text);
+  if (!value || *value < 1 || *value > most) {
     throw BadArgument(option + " needs a whole number from 1 to " + std::to_string(most) + ", not " + Quoted(text));
   }
-  return value;
+  return *value;
 }
 
 int ParseRate(const std::string& text) {
@@ -103,10 +110,12 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     std::fputs(help.c_str(), stdout);
     return std::nullopt;
   } catch (const CLI::ParseError& error) {
+    // The parser's own words, which may quote a whole argument, kept to one readable line.
     std::string line = error.what();
     for (char& letter : line) {
-      if (letter == '\n') letter = ' ';
+      if (!std::isprint(static_cast<unsigned char>(letter))) letter = ' ';
     }
+    if (line.size() > LongestParserLine) line = line.substr(0, LongestParserLine) + "...";
     throw BadArgument(line + " (--help for usage)");
   }
 
