@@ -12,7 +12,6 @@
 #include "host/SdlAudio.h"
 #include "hsc/Module.h"
 #include "hsc/TimerPlayer.h"
-#include "pc/Services.h"
 
 namespace hsc_tool {
 
@@ -59,14 +58,14 @@ int Play(ModuleBytes module, const Arguments& arguments) {
   pc::MachineOptions options;
   options.clock = pc::ClockKind::Real;
   pc::Machine machine(options);
-  pc::UseMachine(&machine);
-  hsc::Start(module, false, false);
+  MachineInUse inUse(machine);
   host::SdlAudio audio(machine, host::SdlAudio::NoDevice::Stay);
-  if (!audio.Playing()) {
-    hsc::Stop();
-    pc::UseMachine(nullptr);
-    throw std::runtime_error(std::string("no sound device to play on (") + SDL_GetError() + ")");
-  }
+  if (!audio.Playing()) throw std::runtime_error(std::string("no sound device to play on (") + SDL_GetError() + ")");
+  // The device's callback runs the ticks; the first one may come before the start is made.
+  audio.Pause(true);
+  hsc::Start(module, false, false);
+  std::int64_t startSample = machine.Chip().SamplesRendered();
+  audio.Pause(false);
   bool statusShown = ::isatty(STDOUT_FILENO);
   int orders = OrderCount(module);
   int exitCode = 0;
@@ -78,7 +77,7 @@ int Play(ModuleBytes module, const Arguments& arguments) {
         exitCode = 128 + signals.Caught();
         break;
       }
-      std::int64_t samples = machine.Chip().SamplesRendered();
+      std::int64_t samples = machine.Chip().SamplesRendered() - startSample;
       if (samples >= end) {
         std::this_thread::sleep_for(DrainTime);
         break;
@@ -97,7 +96,6 @@ int Play(ModuleBytes module, const Arguments& arguments) {
   }
   audio.Stop();
   hsc::Stop();
-  pc::UseMachine(nullptr);
   if (statusShown) std::printf("\n");
   return exitCode;
 }

@@ -6,17 +6,13 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "SongRun.h"
-#include "pc/Services.h"
 
 namespace {
 constexpr int BadArguments = 2;
 
 int RunOnEmulatedClock(const hsc_tool::Arguments& arguments, const std::vector<std::uint8_t>& module) {
   pc::Machine machine(pc::MachineOptions{});
-  pc::UseMachine(&machine);
-  struct Release {
-    ~Release() { pc::UseMachine(nullptr); }
-  } release;
+  hsc_tool::MachineInUse inUse(machine);
   if (arguments.command == hsc_tool::Command::Trace) return hsc_tool::Trace(machine, module, arguments.ticks);
   if (arguments.command == hsc_tool::Command::Render) return hsc_tool::Render(machine, module, arguments);
   return hsc_tool::Export(machine, module, arguments);
