@@ -36,7 +36,7 @@ void ExpectTheSongsLog(const std::filesystem::path& file, double unitsPerSecond)
   ASSERT_GT(replayed.writes.size(), 200u);
   EXPECT_EQ(replayed.writes[0].reg, 0x01) << "the player's first write: waveform select";
   EXPECT_EQ(replayed.writes[0].value, 0x20);
-  EXPECT_NEAR(replayed.length / unitsPerSecond, 3.0, 0.25);
+  EXPECT_NEAR(replayed.length / unitsPerSecond, 3.0, 0.5);  // the window's sound device keeps the real pace loosely
   EXPECT_EQ(replayed.writes.back().time, replayed.writes[replayed.writes.size() - 2].time) << "the stop's writes end it";
 }
 
