@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PartFile.h"
 #include "pc/Opl2Chip.h"
 
 // OPL2 register logs as chip-music players read them: every write the program made, at its time.
@@ -45,7 +46,7 @@ class OplCapture {
 
  private:
   std::filesystem::path path;
-  std::filesystem::path partPath;
+  PartFile file;
   OplLogFormat format;
   pc::Opl2Chip& chip;
   std::FILE* part = nullptr;

@@ -162,6 +162,18 @@ TEST(HscTool, ExportsOnePassAsVgmAndDro) {
   EXPECT_EQ(std::count(unwritable.errors.begin(), unwritable.errors.end(), '\n'), 1) << unwritable.errors;
 }
 
+// A render that fails keeps the file it would have replaced, and leaves no part behind.
+TEST(HscTool, AFailedRenderLeavesTheEarlierFileAlone) {
+  testing_support::TempFolder folder;
+  std::filesystem::path wav = folder.Path() / "song.wav";
+  std::ofstream(wav) << "the earlier render";
+  Ran ran = RunTool("render '" + Song.string() + "' --seconds 1 --out '" + wav.string() + "' --stems /proc/no-stems");
+  EXPECT_EQ(ran.exitCode, 1);
+  EXPECT_EQ(std::count(ran.errors.begin(), ran.errors.end(), '\n'), 1) << ran.errors;
+  EXPECT_EQ(testing_support::ReadFile(wav), "the earlier render");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
 // The voices, one WAV each, add up to the mix within one step wherever the mix does not clip.
 // In the song's first 12 s (its intro: bass, pad, bell, kick and hi-hat) those voices are heard,
 // and the channels that rhythm mode gives to the drums are not.

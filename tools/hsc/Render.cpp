@@ -7,6 +7,7 @@
 #include "Resampler.h"
 #include "SongRun.h"
 #include "host/Captures.h"
+#include "host/PartFile.h"
 #include "pc/Opl2Voices.h"
 
 namespace hsc_tool {
@@ -17,10 +18,19 @@ std::int16_t Clipped(double value) {
   return static_cast<std::int16_t>(std::clamp<double>(value, INT16_MIN, INT16_MAX));
 }
 
-// One WAV at the output rate, fed at the chip's: resampled, then written once rounded.
+// A file name, or - for standard output, which has no part to rename.
+std::filesystem::path PartOf(const std::optional<host::PartFile>& file, const std::filesystem::path& path) {
+  return file ? file->Part() : path;
+}
+
+// One WAV at the output rate, fed at the chip's: resampled, then written once rounded; under a
+// temporary name until it is closed.
 class RateWav {
  public:
-  RateWav(const std::filesystem::path& path, int rate) : resampler(ChipRate, rate), wav(path, rate) {}
+  RateWav(const std::filesystem::path& path, int rate)
+      : file(path == "-" ? std::nullopt : std::make_optional<host::PartFile>(path)),
+        resampler(ChipRate, rate),
+        wav(PartOf(file, path), rate) {}
 
   // The samples at the output rate, to be written.
   std::vector<double>& Resample(std::span<const std::int16_t> stereo) {
@@ -40,9 +50,13 @@ class RateWav {
     std::transform(samples.begin(), samples.end(), rounded.begin(), [](double value) { return Clipped(std::round(value)); });
     wav.Append(rounded);
   }
-  void Close() { wav.Close(); }
+  void Close() {
+    wav.Close();
+    if (file) file->Complete();
+  }
 
  private:
+  std::optional<host::PartFile> file;
   Resampler resampler;
   host::WavWriter wav;
   std::vector<double> chipRate, resampled;
