@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "Commands.h"
 #include "Resampler.h"
@@ -18,9 +19,14 @@ std::int16_t Clipped(double value) {
   return static_cast<std::int16_t>(std::clamp<double>(value, INT16_MIN, INT16_MAX));
 }
 
-// A file name, or - for standard output, which has no part to rename.
-std::filesystem::path PartOf(const std::optional<host::PartFile>& file, const std::filesystem::path& path) {
-  return file ? file->Part() : path;
+// The WAV under its part's name, or on standard output (-), which has no part to rename; a
+// failure names the file asked for.
+host::WavWriter OpenWav(const std::optional<host::PartFile>& file, const std::filesystem::path& path, int rate) {
+  try {
+    return host::WavWriter(file ? file->Part() : path, rate);
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
 }
 
 // One WAV at the output rate, fed at the chip's: resampled, then written once rounded; under a
@@ -30,7 +36,7 @@ class RateWav {
   RateWav(const std::filesystem::path& path, int rate)
       : file(path == "-" ? std::nullopt : std::make_optional<host::PartFile>(path)),
         resampler(ChipRate, rate),
-        wav(PartOf(file, path), rate) {}
+        wav(OpenWav(file, path, rate)) {}
 
   // The samples at the output rate, to be written.
   std::vector<double>& Resample(std::span<const std::int16_t> stereo) {
@@ -70,6 +76,7 @@ class Stems {
   Stems(const std::filesystem::path& folder, int rate) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
+    if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
     for (int voice = 0; voice < pc::VoiceCount; ++voice) {
       files[voice].emplace(folder / (std::string(pc::VoiceName(voice)) + ".wav"), rate);
     }
