@@ -8,12 +8,12 @@ NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
 NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
-  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcli11-dev
   console-data hershey-fonts-data
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 )
-NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay dosbox nasm)
+NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm)
 
 EnsurePackages() {
   local missing=()

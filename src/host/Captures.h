@@ -19,7 +19,8 @@ void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image
 std::string TextScreenAsUtf8(const pc::Frame& frame);
 void SaveText(const std::filesystem::path& path, const std::string& text);
 
-// A 16-bit stereo WAV written as the samples come; the header is completed on Close.
+// A 16-bit stereo WAV written as the samples come; the header is completed on Close. The path
+// "-" is standard output: a stream whose header, written first, leaves the length open.
 class WavWriter {
  public:
   WavWriter(const std::filesystem::path& path, int sampleRate);
@@ -31,6 +32,7 @@ class WavWriter {
 
  private:
   std::FILE* file = nullptr;
+  bool streaming = false;
   std::uint32_t dataBytes = 0;
   int sampleRate;
   std::filesystem::path path;

@@ -7,6 +7,7 @@
 #include "Actions.h"
 #include "Captures.h"
 #include "ProgressLine.h"
+#include "OplLog.h"
 #include "StartScreen.h"
 #include "VideoCapture.h"
 #include "pc/Services.h"
@@ -44,6 +45,8 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
         if (video) video->AddAudio(samples);
       });
     }
+    std::optional<OplCapture> opl;
+    if (options.opl) opl.emplace(*options.opl, machine.Chip());
     ActionRunner actions(machine, describeProgram);
     actions.Arm(options.actions);
     int exitCode = RunToEnd([&] {
@@ -59,6 +62,8 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     machine.SyncAudio();
     if (wav) wav->Close();
     if (video) video->Finish(machine.Now());
+    // The program's last writes fall on the last sample; one more sample holds them.
+    if (opl) opl->Finish(machine.Chip().SamplesRendered() + 1);
     actions.RunEndActions();
     pc::UseMachine(nullptr);
     return exitCode;

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ScriptFile.h"
+#include "OplLog.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {
@@ -148,6 +149,7 @@ const char* UsageText() {
          "                           motion as it reaches the program, as a script\n"
          "  --audio FILE.wav         record the sound of the whole run\n"
          "  --video FILE.mp4|.mkv    headless: record picture and sound of the whole run\n"
+         "  --opl FILE.vgm|FILE.dro  log every write to the OPL2 chip, with its time\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n"
          "  --renderer auto|software|gpu  window: who draws it (auto: a GPU if there is one)\n"
          "  --verbose                say on standard error how the window is drawn\n";
@@ -215,6 +217,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
         return fail(option, "expected a file name ending in .mp4 or .mkv");
       }
       options.video = argument;
+    } else if (option == "--opl") {
+      if (!value(argument) || !OplLogFormatFor(argument)) return fail(option, "expected FILE.vgm or FILE.dro");
+      options.opl = argument;
     } else if (option == "--scale") {
       if (!value(argument) || !ParseInt(argument, options.scale) || options.scale < 1 || options.scale > 16) {
         return fail(option, "expected a whole number from 1 to 16");

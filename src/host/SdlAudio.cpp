@@ -11,7 +11,7 @@ namespace {
 constexpr Uint16 DeviceBufferFrames = 512;
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(WithoutDevice withoutDevice) {
   SDL_AudioSpec obtained{};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
@@ -29,6 +29,7 @@ SdlAudio::SdlAudio() {
     SDL_PauseAudioDevice(device, 0);
     return;
   }
+  if (withoutDevice == WithoutDevice::SayNothing) return;
   std::fprintf(stderr, "nightferry: no audio device (%s); running silent\n", SDL_GetError());
 }
 
@@ -41,6 +42,10 @@ void SdlAudio::Stop() {
   if (device == 0) return;
   SDL_CloseAudioDevice(device);  // waits for a running callback to return
   device = 0;
+}
+
+void SdlAudio::Pause(bool paused) {
+  if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
 }
 
 void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {

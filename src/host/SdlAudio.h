@@ -13,7 +13,10 @@ namespace host {
 // timeline; without a device, one line on standard error says that the run goes on silent.
 class SdlAudio {
  public:
-  SdlAudio();
+  // Without a device: one line on standard error says the run goes on silent, or nothing is
+  // said, for a caller that has nothing to do without sound and asks HasDevice().
+  enum class WithoutDevice { SayRunningSilent, SayNothing };
+  explicit SdlAudio(WithoutDevice withoutDevice = WithoutDevice::SayRunningSilent);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -25,6 +28,8 @@ class SdlAudio {
   }
   // Silences the sound at once.
   void Stop();
+  // Holds the device, or lets it play on.
+  void Pause(bool paused);
 
  private:
   static void Fill(void* self, Uint8* stream, int bytes);

@@ -14,6 +14,7 @@
 #include "Actions.h"
 #include "Captures.h"
 #include "NumberedShots.h"
+#include "OplLog.h"
 #include "SdlAudio.h"
 #include "SdlKeys.h"
 #include "SessionRecord.h"
@@ -96,6 +97,7 @@ class WindowRun {
       if (mailbox.Post(frame, this->machine.Video().RefreshTime(frame.refresh))) this->waker.Wake();
     });
     actions.Arm(options.actions);
+    if (options.opl) opl.emplace(*options.opl, machine.Chip());
   }
 
   // Returns the process's exit code.
@@ -117,7 +119,7 @@ class WindowRun {
     if (stoppedFromOutside) machine.Files().DiscardCreatedFiles();
     audio.Stop();
     pc::UseMachine(nullptr);
-    return exitCode;
+    return FinishCapture(exitCode);
   }
 
  private:
@@ -168,6 +170,20 @@ class WindowRun {
       std::fprintf(stderr, "nightferry: %s\n", error.what());
       return 1;
     }
+  }
+
+  // The register log holds what was played, however the run ended; one that cannot be written
+  // makes the run fail.
+  int FinishCapture(int exitCode) {
+    if (!opl) return exitCode;
+    try {
+      // The program's last writes fall on the last sample; one more sample holds them.
+      opl->Finish(machine.Chip().SamplesRendered() + 1);
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "nightferry: %s\n", error.what());
+      return exitCode == 0 ? 1 : exitCode;
+    }
+    return exitCode;
   }
 
   std::string SaveShot(const std::filesystem::path& path) {
@@ -231,6 +247,7 @@ class WindowRun {
   FrameMailbox mailbox;
   WindowShotDesk shots;
   ActionRunner actions;
+  std::optional<OplCapture> opl;
   LatchedFrame current;
   NumberedShots numberedShots{std::filesystem::current_path()};
   MotionToUnits motionX, motionY;
@@ -307,8 +324,14 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     return 1;
   }
   WindowCaptures captures{.record = record ? &*record : nullptr, .wav = wav ? &*wav : nullptr};
-  WindowRun run(options, startTime, describeProgram, *display, waker, report, captures);
-  return run.Run(program, signals);
+  std::optional<WindowRun> run;
+  try {
+    run.emplace(options, startTime, describeProgram, *display, waker, report, captures);
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    return 1;
+  }
+  return run->Run(program, signals);
 }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "Player.h"
 
+#include <algorithm>
+
 namespace hsc {
 
 namespace {
@@ -12,6 +14,9 @@ constexpr int FadeInRows = 31;
 // In rhythm mode channels 6, 7 and 8 play the bass drum, the hi-hat and the cymbal.
 constexpr int FirstDrumChannel = 6;
 constexpr std::uint8_t DrumBits[3] = {0x10, 0x01, 0x02};
+// The progress is packed into one atomic word: position 6 bits, pattern 7, row 6, rows in the
+// pass 13, passes 32.
+constexpr int MostRowsCounted = (1 << 13) - 1;
 
 std::uint8_t Carrier(int channel) { return ModulatorOffsets[channel] + CarrierDistance; }
 std::uint8_t Modulator(int channel) { return ModulatorOffsets[channel]; }
@@ -30,6 +35,7 @@ void Player::Start(std::span<const std::uint8_t> block, ChipBus& chip) {
   rhythm = false;
   drums = 0;
   fadeStep = 0;
+  progress = {};
   fadeRequested.store(false, std::memory_order_relaxed);
 
   chip.Reset();
@@ -57,6 +63,15 @@ void Player::Tick(ChipBus& chip) {
   Publish();
 }
 
+SongProgress Player::Progress() const {
+  std::uint64_t packed = publishedProgress.load(std::memory_order_relaxed);
+  return SongProgress{.position = static_cast<int>(packed >> 58),
+                      .pattern = static_cast<int>(packed >> 51 & 0x7F),
+                      .row = static_cast<int>(packed >> 45 & 0x3F),
+                      .passes = static_cast<int>(packed & 0xFFFF'FFFF),
+                      .rowsInPass = static_cast<int>(packed >> 32 & MostRowsCounted)};
+}
+
 PlayerView Player::View() const {
   std::uint32_t packed = published.load(std::memory_order_relaxed);
   return PlayerView{.position = static_cast<int>(packed >> 24),
@@ -68,11 +83,32 @@ PlayerView Player::View() const {
 void Player::Publish() {
   published.store(static_cast<std::uint32_t>(position << 24 | row << 16 | speed << 8 | fadeStep),
                   std::memory_order_relaxed);
+  publishedProgress.store(static_cast<std::uint64_t>(progress.position) << 58 |
+                              static_cast<std::uint64_t>(progress.pattern) << 51 |
+                              static_cast<std::uint64_t>(progress.row) << 45 |
+                              static_cast<std::uint64_t>(progress.rowsInPass) << 32 |
+                              static_cast<std::uint32_t>(progress.passes),
+                          std::memory_order_relaxed);
+}
+
+// A pass ends where play comes back to the first row of the first position: through the end
+// mark, a jump, or the wrap after position 49.
+void Player::CountRow(std::optional<std::uint8_t> pattern) {
+  if (pattern && position == 0 && row == 0 && progress.rowsInPass > 0) {
+    ++progress.passes;
+    progress.rowsInPass = 0;
+  }
+  progress.rowsInPass = std::min(progress.rowsInPass + 1, MostRowsCounted);
+  if (!pattern) return;
+  progress.position = position;
+  progress.pattern = *pattern;
+  progress.row = row;
 }
 
 void Player::PlayRow(ChipBus& chip) {
   if (fadeInRows > 0) --fadeInRows;
   std::optional<std::uint8_t> pattern = PatternToPlay();
+  CountRow(pattern);
   if (!pattern) return;  // an order list with nothing playable: the song stands still
   RowEnd rowEnd;
   for (int channel = 0; channel < ChannelCount; ++channel) {

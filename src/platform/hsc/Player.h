@@ -23,6 +23,16 @@ struct PlayerView {
   int fadeStep = 0;
 };
 
+// How far the song has come: what a player's display shows, and where a render of whole
+// passes stops.
+struct SongProgress {
+  int position = 0;  // the order position of the row heard last
+  int pattern = 0;
+  int row = 0;
+  int passes = 0;      // times play has come back to the song's first row
+  int rowsInPass = 0;  // row steps since; a song whose pass outlasts every place it has never comes back
+};
+
 class Player {
  public:
   // Resets the chip and every piece of state, and gives channel c instrument c. The module's
@@ -35,6 +45,8 @@ class Player {
   void RequestFade() { fadeRequested.store(true, std::memory_order_relaxed); }
   // Safe from any thread.
   PlayerView View() const;
+  // Safe from any thread.
+  SongProgress Progress() const;
 
  private:
   struct Channel {
@@ -66,6 +78,7 @@ class Player {
   bool ModulatorIsHeard(int channel) const;
   std::uint8_t Faded(std::uint8_t level) const;
   void MoveOn(const RowEnd& rowEnd);
+  void CountRow(std::optional<std::uint8_t> pattern);
   void Publish();
 
   Module module;
@@ -78,9 +91,11 @@ class Player {
   bool rhythm = false;
   std::uint8_t drums = 0;  // what 0xBD holds
   int fadeStep = 0;
+  SongProgress progress;
 
   std::atomic<bool> fadeRequested{false};
   std::atomic<std::uint32_t> published{0};
+  std::atomic<std::uint64_t> publishedProgress{0};
 };
 
 }  // namespace hsc

@@ -87,6 +87,10 @@ void FadeOut() { Object.player.RequestFade(); }
 
 bool IsPlaying() { return Object.playing.load(std::memory_order_relaxed); }
 
+PlayerView CurrentView() { return Object.player.View(); }
+
+SongProgress CurrentProgress() { return Object.player.Progress(); }
+
 void DescribePlayer(pc::StateReport& report) {
   PlayerView view = Object.player.View();
   report.BeginObject("hscPlayer");

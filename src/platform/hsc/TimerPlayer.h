@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 
+#include "Player.h"
 #include "pc/StateReport.h"
 
 // The HSC player object: the song engine hooked onto the BIOS timer tick (interrupt 1Ch),
@@ -22,6 +23,9 @@ void Stop();
 void FadeOut();
 
 bool IsPlaying();
+// Safe from any thread.
+PlayerView CurrentView();
+SongProgress CurrentProgress();
 void DescribePlayer(pc::StateReport& report);
 
 }  // namespace hsc

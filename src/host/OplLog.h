@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "PartFile.h"
+#include "pc/Opl2Chip.h"
+
+// OPL2 register logs as chip-music players read them: every write the program made, at its time.
+namespace host {
+
+enum class OplLogFormat {
+  Vgm,  // VGM 1.51: YM3812 at 3,579,545 Hz, waits in samples at 44,100 Hz, a GD3 tag
+  Dro,  // DRO 2.0: OPL2, delays in milliseconds
+};
+
+// The format a file name asks for by its extension (.vgm, .dro), or none.
+std::optional<OplLogFormat> OplLogFormatFor(const std::filesystem::path& path);
+
+// The chip's log as writes alone, up to (not including) `endSample`. A reset of the whole chip
+// becomes writes that silence it: every operator's release at its fastest, then 0 into every
+// other register that held something else.
+std::vector<pc::OplWrite> WritesOf(std::span<const pc::OplWrite> log, std::int64_t endSample);
+
+// Whole files; `writes` as WritesOf gives them, `endSample` the length in chip samples (49,716 Hz).
+std::vector<std::uint8_t> EncodeVgm(std::span<const pc::OplWrite> writes, std::int64_t endSample,
+                                    std::string_view title);
+std::vector<std::uint8_t> EncodeDro(std::span<const pc::OplWrite> writes, std::int64_t endSample);
+
+// The register log of a run: from construction on the chip logs its writes; Finish writes the
+// file under a temporary name in the same folder and renames it when complete. A capture not
+// finished leaves nothing behind. Both throw std::runtime_error with a one-line reason.
+class OplCapture {
+ public:
+  OplCapture(const std::filesystem::path& path, pc::Opl2Chip& chip);
+  ~OplCapture();
+  OplCapture(const OplCapture&) = delete;
+  OplCapture& operator=(const OplCapture&) = delete;
+
+  // Everything the chip was written before `endSample`.
+  void Finish(std::int64_t endSample);
+
+ private:
+  std::filesystem::path path;
+  PartFile file;
+  OplLogFormat format;
+  pc::Opl2Chip& chip;
+  std::FILE* part = nullptr;
+};
+
+// The song's name in the logs' tags.
+constexpr std::string_view SongTitle = "NiGHT FeRRY";
+
+}  // namespace host

@@ -1,0 +1,155 @@
+// `nightferry-hsc play` under a terminal: a tmux pane of its own, with SDL's dummy sound
+// device, which takes the samples at the real pace.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "support/TestMachine.h"
+
+namespace {
+
+const std::filesystem::path Tool = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/hsc/nightferry-hsc";
+const std::filesystem::path Song = std::filesystem::path(NIGHTFERRY_SOURCE_DIR) / "src/intro/assets/song.hsc";
+
+struct Status {
+  int position = 0, orders = 0, pattern = -1, row = -1, speed = 0;
+  double seconds = -1;
+  bool paused = false;
+};
+
+// A tmux server of the test's own, with one pane that runs a command and then records its
+// exit code.
+class Pane {
+ public:
+  explicit Pane(const std::string& command) : socket("nightferry-test-" + std::to_string(::getpid())) {
+    std::string shell = command + "; echo \\$? > '" + (folder.Path() / "exit").string() + "'; sleep 60";
+    Tmux("new-session -d -x 120 -y 5 \"" + shell + "\"");
+  }
+  ~Pane() { Tmux("kill-server"); }
+
+  void Send(const std::string& keys) { Tmux("send-keys " + keys); }
+
+  std::string Screen() {
+    std::filesystem::path file = folder.Path() / "screen";
+    Tmux("capture-pane -p > '" + file.string() + "'");
+    return testing_support::ReadFile(file);
+  }
+
+  // The status line as it reads now, once one shows.
+  std::optional<Status> WaitForStatus() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      Status status;
+      std::string screen = Screen();
+      int tenths = 0, minutes = 0, wholeSeconds = 0;
+      if (std::sscanf(screen.c_str(), "order %d/%d pattern %d row %d speed %d %d:%d.%d", &status.position,
+                      &status.orders, &status.pattern, &status.row, &status.speed, &minutes, &wholeSeconds,
+                      &tenths) == 8) {
+        status.seconds = minutes * 60 + wholeSeconds + tenths / 10.0;
+        status.paused = screen.find("[paused]") != std::string::npos;
+        return status;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+  // The command's exit code once it has ended.
+  std::optional<int> WaitForExit() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string code = testing_support::ReadFile(folder.Path() / "exit");
+      if (!code.empty()) return std::stoi(code);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void Tmux(const std::string& arguments) {
+    std::string command = "tmux -L " + socket + " " + arguments;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
+  testing_support::TempFolder folder;
+  std::string socket;
+};
+
+std::string PlayCommand(const std::string& more) {
+  return "SDL_AUDIODRIVER=dummy '" + Tool.string() + "' play '" + Song.string() + "'" + more;
+}
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The line shows where the song is and goes on with it; space holds it and lets it go on; q quits.
+TEST(HscPlay, StatusLineFollowsTheSongPausesAndQuits) {
+  Pane pane(PlayCommand(""));
+  ASSERT_TRUE(pane.WaitForStatus()) << pane.Screen();
+  Sleep(300);  // past the first row, which sets the song's speed
+  std::optional<Status> first = pane.WaitForStatus();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->orders, 21);
+  EXPECT_EQ(first->position, 1);
+  EXPECT_EQ(first->pattern, 0);
+  EXPECT_EQ(first->speed, 3);
+  Sleep(600);
+  std::optional<Status> later = pane.WaitForStatus();
+  ASSERT_TRUE(later);
+  EXPECT_GT(later->seconds, first->seconds);
+  EXPECT_GT(later->row, first->row);
+  EXPECT_FALSE(later->paused);
+  // About 6 rows a second at 3 ticks a row.
+  EXPECT_NEAR(later->row - first->row, (later->seconds - first->seconds) * 18.2 / 3, 2);
+
+  pane.Send("Space");
+  Sleep(300);
+  std::optional<Status> held = pane.WaitForStatus();
+  Sleep(500);
+  std::optional<Status> stillHeld = pane.WaitForStatus();
+  ASSERT_TRUE(held && stillHeld);
+  EXPECT_TRUE(held->paused);
+  EXPECT_EQ(stillHeld->seconds, held->seconds);
+  EXPECT_EQ(stillHeld->row, held->row);
+
+  pane.Send("Space");
+  Sleep(500);
+  std::optional<Status> resumed = pane.WaitForStatus();
+  ASSERT_TRUE(resumed);
+  EXPECT_FALSE(resumed->paused);
+  EXPECT_GT(resumed->seconds, held->seconds);
+
+  pane.Send("q");
+  EXPECT_EQ(pane.WaitForExit(), 0);
+}
+
+TEST(HscPlay, CtrlCAndEscapeStopAndTheEndOfTheLengthEndsThePlay) {
+  struct Case {
+    const char* name;
+    std::string more, keys;
+    int exitCode;
+  };
+  for (const Case& c : {Case{"Ctrl+C", "", "C-c", 130}, Case{"Esc", "", "Escape", 0},
+                        Case{"--seconds 1", " --seconds 1", "", 0}}) {
+    SCOPED_TRACE(c.name);
+    Pane pane(PlayCommand(c.more));
+    ASSERT_TRUE(pane.WaitForStatus()) << pane.Screen();
+    if (!c.keys.empty()) pane.Send(c.keys);
+    EXPECT_EQ(pane.WaitForExit(), c.exitCode);
+  }
+}
+
+TEST(HscPlay, WithoutASoundDeviceOneLineAndExitCode1) {
+  testing_support::TempFolder folder;
+  std::string command = "SDL_AUDIODRIVER=none-such '" + Tool.string() + "' play '" + Song.string() + "' 2>'" +
+                        (folder.Path() / "err").string() + "' >/dev/null";
+  int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::string error = testing_support::ReadFile(folder.Path() / "err");
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_NE(error.find("no sound device"), std::string::npos) << error;
+}
+
+}  // namespace

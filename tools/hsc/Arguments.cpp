@@ -1,0 +1,139 @@
+#include "Arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "host/OplLog.h"
+
+namespace hsc_tool {
+
+namespace {
+
+constexpr std::size_t LongestQuote = 24;
+constexpr std::size_t LongestParserLine = 120;
+
+// The number that the whole text spells, if it spells one.
+template <typename Number>
+std::optional<Number> NumberIn(const std::string& text) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+double ParseSeconds(const std::string& text) {
+  std::optional<double> value = NumberIn<double>(text);
+  if (!value || !std::isfinite(*value) || *value <= 0 || *value > MostSeconds) {
+    throw BadArgument("--seconds needs a time above 0 and at most " + std::to_string(static_cast<int>(MostSeconds)) +
+                      " seconds, not " + Quoted(text));
+  }
+  return *value;
+}
+
+long ParseWhole(const std::string& option, const std::string& text, long most) {
+  std::optional<long> value = NumberIn<long>(text);
+  if (!value || *value < 1 || *value > most) {
+    throw BadArgument(option + " needs a whole number from 1 to " + std::to_string(most) + ", not " + Quoted(text));
+  }
+  return *value;
+}
+
+int ParseRate(const std::string& text) {
+  for (int rate : {44'100, 48'000, ChipRate}) {
+    if (text == std::to_string(rate)) return rate;
+  }
+  throw BadArgument("--rate needs 44100, 48000 or 49716, not " + Quoted(text));
+}
+
+struct Texts {
+  std::string ticks, seconds, loops, rate;
+};
+
+bool Given(const CLI::App& command, const std::string& name) {
+  const CLI::Option* option = command.get_option_no_throw(name);
+  return option != nullptr && option->count() > 0;
+}
+
+void AddLength(CLI::App& command, Texts& texts) {
+  CLI::Option* seconds =
+      command.add_option("--seconds", texts.seconds, "this many seconds of the song")->type_name("S");
+  CLI::Option* loops = command.add_option("--loops", texts.loops, "this many passes through the order list (default 1)")
+                           ->type_name("N");
+  seconds->excludes(loops);
+}
+
+}  // namespace
+
+std::string Quoted(const std::string& text) {
+  std::string shown;
+  for (char letter : text.substr(0, LongestQuote)) shown += std::isprint(static_cast<unsigned char>(letter)) ? letter : '?';
+  return "\"" + shown + (text.size() > LongestQuote ? "...\"" : "\"");
+}
+
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  Texts texts;
+  CLI::App app("Plays, renders, exports and traces HSC-Tracker modules on the emulated OPL2.", "nightferry-hsc");
+  app.require_subcommand(1);
+
+  CLI::App* trace = app.add_subcommand("trace", "every register write of the first N timer ticks");
+  trace->add_option("FILE", arguments.file, "the module")->type_name("")->required();
+  trace->add_option("--ticks", texts.ticks, "timer ticks from the start")->type_name("N")->required();
+
+  CLI::App* render = app.add_subcommand("render", "the module as a 16-bit stereo WAV");
+  render->add_option("FILE", arguments.file, "the module")->type_name("")->required();
+  AddLength(*render, texts);
+  render->add_option("--rate", texts.rate, "44100, 48000 or 49716 (the chip's own, the default)")->type_name("HZ");
+  render->add_option("--out", arguments.out, "FILE.wav, or - for standard output")->type_name("FILE")->required();
+  render->add_option("--stems", arguments.stems, "a folder for one WAV per melodic channel and rhythm voice")
+      ->type_name("DIR");
+
+  CLI::App* exportLog = app.add_subcommand("export", "the register log as VGM or DRO");
+  exportLog->add_option("FILE", arguments.file, "the module")->type_name("")->required();
+  AddLength(*exportLog, texts);
+  exportLog->add_option("--out", arguments.out, "FILE.vgm or FILE.dro")->type_name("FILE")->required();
+
+  CLI::App* play = app.add_subcommand("play", "through the sound device, with a status line; space pauses, q quits");
+  play->add_option("FILE", arguments.file, "the module")->type_name("")->required();
+  AddLength(*play, texts);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    // The help of the command that was named, or of the program.
+    std::vector<CLI::App*> named = app.get_subcommands();
+    std::string help = named.empty() ? app.help() : named.front()->help(app.get_name());
+    std::fputs(help.c_str(), stdout);
+    return std::nullopt;
+  } catch (const CLI::ParseError& error) {
+    // The parser's own words, which may quote a whole argument, kept to one readable line.
+    std::string line = error.what();
+    for (char& letter : line) {
+      if (!std::isprint(static_cast<unsigned char>(letter))) letter = ' ';
+    }
+    if (line.size() > LongestParserLine) line = line.substr(0, LongestParserLine) + "...";
+    throw BadArgument(line + " (--help for usage)");
+  }
+
+  if (app.got_subcommand(trace)) {
+    arguments.command = Command::Trace;
+    arguments.ticks = ParseWhole("--ticks", texts.ticks, MostTicks);
+    return arguments;
+  }
+  const CLI::App& chosen = *app.get_subcommands().front();
+  arguments.command = &chosen == render ? Command::Render : &chosen == exportLog ? Command::Export : Command::Play;
+  if (Given(chosen, "--seconds")) arguments.length.seconds = ParseSeconds(texts.seconds);
+  if (Given(chosen, "--loops")) arguments.length.loops = static_cast<int>(ParseWhole("--loops", texts.loops, MostLoops));
+  if (Given(chosen, "--rate")) arguments.rate = ParseRate(texts.rate);
+  if (arguments.command == Command::Render && arguments.out.empty()) throw BadArgument("--out needs a file name or -");
+  if (arguments.command == Command::Export && !host::OplLogFormatFor(arguments.out)) {
+    throw BadArgument("--out needs FILE.vgm or FILE.dro, not " + Quoted(arguments.out));
+  }
+  return arguments;
+}
+
+}  // namespace hsc_tool

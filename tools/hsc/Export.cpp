@@ -1,0 +1,15 @@
+#include "Commands.h"
+#include "SongRun.h"
+#include "host/OplLog.h"
+
+namespace hsc_tool {
+
+int Export(pc::Machine& machine, ModuleBytes module, const Arguments& arguments) {
+  std::int64_t end = EndSample(module, arguments.length, arguments.file);
+  host::OplCapture capture(arguments.out, machine.Chip());
+  PlayUntil(machine, module, end);
+  capture.Finish(end);
+  return 0;
+}
+
+}  // namespace hsc_tool

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+
+#include "Commands.h"
+#include "Resampler.h"
+#include "SongRun.h"
+#include "host/Captures.h"
+#include "host/PartFile.h"
+#include "pc/Opl2Voices.h"
+
+namespace hsc_tool {
+
+namespace {
+
+std::int16_t Clipped(double value) {
+  return static_cast<std::int16_t>(std::clamp<double>(value, INT16_MIN, INT16_MAX));
+}
+
+// The WAV under its part's name, or on standard output (-), which has no part to rename; a
+// failure names the file asked for.
+host::WavWriter OpenWav(const std::optional<host::PartFile>& file, const std::filesystem::path& path, int rate) {
+  try {
+    return host::WavWriter(file ? file->Part() : path, rate);
+  } catch (const std::runtime_error&) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
+}
+
+// One WAV at the output rate, fed at the chip's: resampled, then written once rounded; under a
+// temporary name until it is closed.
+class RateWav {
+ public:
+  RateWav(const std::filesystem::path& path, int rate)
+      : file(path == "-" ? std::nullopt : std::make_optional<host::PartFile>(path)),
+        resampler(ChipRate, rate),
+        wav(OpenWav(file, path, rate)) {}
+
+  // The samples at the output rate, to be written.
+  std::vector<double>& Resample(std::span<const std::int16_t> stereo) {
+    chipRate.assign(stereo.begin(), stereo.end());
+    resampled.clear();
+    resampler.Convert(chipRate, resampled);
+    return resampled;
+  }
+  // What the resampler still holds at the end.
+  std::vector<double>& ResampleTheRest() {
+    resampled.clear();
+    resampler.Flush(resampled);
+    return resampled;
+  }
+  void Write(std::span<const double> samples) {
+    rounded.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), rounded.begin(), [](double value) { return Clipped(std::round(value)); });
+    wav.Append(rounded);
+  }
+  void Close() {
+    wav.Close();
+    if (file) file->Complete();
+  }
+
+ private:
+  std::optional<host::PartFile> file;
+  Resampler resampler;
+  host::WavWriter wav;
+  std::vector<double> chipRate, resampled;
+  std::vector<std::int16_t> rounded;
+};
+
+// One WAV per voice. Each voice is rounded so that the voices of a sample, added up in order,
+// round to what their exact sum rounds to: the stems add up to the mix.
+class Stems {
+ public:
+  Stems(const std::filesystem::path& folder, int rate) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
+    for (int voice = 0; voice < pc::VoiceCount; ++voice) {
+      files[voice].emplace(folder / (std::string(pc::VoiceName(voice)) + ".wav"), rate);
+    }
+  }
+
+  // The chip's writes so far, and its output up to `sample`.
+  void Follow(std::span<const pc::OplWrite> writes, std::int64_t sample) {
+    voices.Render(writes, sample, chipRate);
+    std::array<std::vector<double>*, pc::VoiceCount> resampled;
+    for (int voice = 0; voice < pc::VoiceCount; ++voice) {
+      resampled[voice] = &files[voice]->Resample(chipRate[voice]);
+      chipRate[voice].clear();
+    }
+    WriteRounded(resampled);
+  }
+
+  void Close() {
+    std::array<std::vector<double>*, pc::VoiceCount> resampled;
+    for (int voice = 0; voice < pc::VoiceCount; ++voice) resampled[voice] = &files[voice]->ResampleTheRest();
+    WriteRounded(resampled);
+    for (auto& file : files) file->Close();
+  }
+
+ private:
+  void WriteRounded(const std::array<std::vector<double>*, pc::VoiceCount>& resampled) {
+    for (std::size_t i = 0; i < resampled[0]->size(); ++i) {
+      double sum = 0;
+      double roundedBefore = 0;
+      for (std::vector<double>* samples : resampled) {
+        sum += (*samples)[i];
+        double roundedSum = std::round(sum);
+        (*samples)[i] = roundedSum - roundedBefore;
+        roundedBefore = roundedSum;
+      }
+    }
+    for (int voice = 0; voice < pc::VoiceCount; ++voice) files[voice]->Write(*resampled[voice]);
+  }
+
+  pc::Opl2Voices voices;
+  pc::Opl2Voices::Buffers chipRate;
+  std::array<std::optional<RateWav>, pc::VoiceCount> files;
+};
+
+}  // namespace
+
+int Render(pc::Machine& machine, ModuleBytes module, const Arguments& arguments) {
+  std::int64_t end = EndSample(module, arguments.length, arguments.file);
+  RateWav mix(arguments.out, arguments.rate);
+  std::optional<Stems> stems;
+  if (!arguments.stems.empty()) {
+    stems.emplace(arguments.stems, arguments.rate);
+    machine.Chip().EnableLog(true);
+  }
+  machine.SetAudioSink([&](std::span<const std::int16_t> stereo) {
+    mix.Write(mix.Resample(stereo));
+    if (stems) stems->Follow(machine.Chip().TakeLog(), machine.Chip().SamplesRendered());
+  });
+  PlayUntil(machine, module, end);
+  machine.SetAudioSink({});
+  mix.Write(mix.ResampleTheRest());
+  mix.Close();
+  if (stems) stems->Close();
+  return 0;
+}
+
+}  // namespace hsc_tool
