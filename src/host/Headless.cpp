@@ -7,7 +7,8 @@
 #include "Actions.h"
 #include "Captures.h"
 #include "StartScreen.h"
-#include "pc/Services.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 
 namespace host {
 
@@ -18,7 +19,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
   machineOptions.limit = options.until.value_or(pc::NeverNs);
   pc::Machine machine(machineOptions);
   PrepareStartScreen(machine, options.cursor);
-  pc::UseMachine(&machine);
+  pc::CurrentMachineScope inUse(machine);
 
   try {
     std::optional<WavWriter> wav;
@@ -32,11 +33,9 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     machine.SyncAudio();
     if (wav) wav->Close();
     actions.RunEndActions();
-    pc::UseMachine(nullptr);
     return exitCode;
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "nightferry: %s\n", error.what());
-    pc::UseMachine(nullptr);
     return 1;
   }
 }

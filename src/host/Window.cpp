@@ -21,8 +21,9 @@
 #include "WindowMailbox.h"
 #include "WindowShotDesk.h"
 #include "WindowSignals.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 #include "pc/MouseDriver.h"
-#include "pc/Services.h"
 
 namespace host {
 
@@ -81,7 +82,7 @@ class WindowRun {
 
   // Returns the process's exit code.
   int Run(const Program& program, const WindowSignals& signals) {
-    pc::UseMachine(&machine);
+    pc::CurrentMachineScope inUse(machine);
     SdlAudio audio(machine);
     std::future<int> programEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
     int stopCode = RunEventLoop(signals);
@@ -98,7 +99,6 @@ class WindowRun {
     int exitCode = programEnd.get();
     if (stoppedFromOutside) machine.Files().DiscardCreatedFiles();
     audio.Stop();
-    pc::UseMachine(nullptr);
     return exitCode;
   }
 

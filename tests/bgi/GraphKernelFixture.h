@@ -10,6 +10,7 @@
 
 #include "bgi/Graph.h"
 #include "bgi/ImageFormat.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
 
@@ -48,11 +49,7 @@ struct InkBox {
 // A fresh machine in text mode with the kernel's tables just filled.
 class GraphKernelTest : public testing::Test {
  protected:
-  GraphKernelTest() {
-    pc::UseMachine(&machine);
-    bgi::StartGraphKernel();
-  }
-  ~GraphKernelTest() override { pc::UseMachine(nullptr); }
+  GraphKernelTest() { bgi::StartGraphKernel(); }
 
   // SVGA256 from the program's images, its mode entered and the Triplex font registered.
   void EnterSvgaMode() {
@@ -90,6 +87,7 @@ class GraphKernelTest : public testing::Test {
   }
 
   pc::Machine machine{pc::MachineOptions{}};
+  pc::CurrentMachineScope inUse{machine};
 };
 
 }  // namespace bgitest

@@ -9,6 +9,7 @@
 #include "bgi/Graph.h"
 #include "crt/Console.h"
 #include "driver/Graphics.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
 
@@ -19,16 +20,12 @@ std::int16_t Absent() { return -1; }
 class GraphicsTest : public testing::Test {
  protected:
   GraphicsTest() {
-    pc::UseMachine(&machine);
     bgi::StartGraphKernel();
     crt::StartConsole();
     // The mode set clears the screen, so the loading screen is read just before it.
     machine.SetModeChangeHook([this] { loadingRow = TextRow(12); });
   }
-  ~GraphicsTest() override {
-    driver::ScenePalette.fill(0);
-    pc::UseMachine(nullptr);
-  }
+  ~GraphicsTest() override { driver::ScenePalette.fill(0); }
 
   std::string TextRow(int row) const {
     std::string text;
@@ -47,6 +44,7 @@ class GraphicsTest : public testing::Test {
   static std::array<std::uint8_t, 768> Dac() { return pc::CurrentMachine().Video().Dac(); }
 
   pc::Machine machine{pc::MachineOptions{}};
+  pc::CurrentMachineScope inUse{machine};
   std::string loadingRow;
 };
 

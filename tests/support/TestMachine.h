@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
 
@@ -26,7 +27,6 @@ class TempFolder {
 class TestMachine {
  public:
   explicit TestMachine(pc::MachineOptions options = {});
-  ~TestMachine();
 
   pc::Machine& operator*() { return machine; }
   pc::Machine* operator->() { return &machine; }
@@ -42,6 +42,7 @@ class TestMachine {
 
   TempFolder folder;
   pc::Machine machine;
+  pc::CurrentMachineScope inUse;
 };
 
 }  // namespace testing_support

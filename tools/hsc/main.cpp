@@ -15,8 +15,8 @@
 
 #include "host/Captures.h"
 #include "hsc/TimerPlayer.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
-#include "pc/Services.h"
 
 namespace {
 
@@ -115,13 +115,12 @@ int main(int argc, char** argv) {
     Arguments arguments = ParseArguments(argc, argv);
     std::vector<std::uint8_t> module = ReadModule(arguments.file);
     pc::Machine machine(pc::MachineOptions{});
-    pc::UseMachine(&machine);
+    pc::CurrentMachineScope inUse(machine);
     if (arguments.command == "trace") {
       Trace(machine, module, arguments.ticks);
     } else {
       Render(machine, module, arguments.seconds, arguments.out);
     }
-    pc::UseMachine(nullptr);
   } catch (const BadArgument& problem) {
     std::fprintf(stderr, "%s\n", problem.what());
     return BadArguments;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Runtime.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Services.h"
 
 namespace crt {

@@ -4,6 +4,7 @@
 
 #include "Player.h"
 #include "pc/Ports.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Services.h"
 
 namespace hsc {

@@ -5,12 +5,8 @@
 #include "Machine.h"
 
 // What a DOS program reaches of its PC: ports, software interrupts, memory by segment and
-// offset, and the DOS calls. Each forwards to the machine the program runs on.
+// offset, and the DOS calls. Each forwards to the current machine (CurrentMachine.h).
 namespace pc {
-
-Machine& CurrentMachine();
-// The machine that the services below reach; set by whoever starts the program.
-void UseMachine(Machine* machine);
 
 std::uint8_t InPort(std::uint16_t port);
 void OutPort(std::uint16_t port, std::uint8_t value);
