@@ -4,6 +4,7 @@
 #include "crt/Files.h"
 #include "crt/Runtime.h"
 #include "Music.h"
+#include "pc/Keyboard.h"
 #include "pc/Services.h"
 
 namespace music {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "pc/Frame.h"
 #include "pc/Services.h"
 
 namespace crt {

@@ -3,8 +3,12 @@
 #include <atomic>
 
 #include "Player.h"
-#include "pc/Ports.h"
+// The player is an interrupt routine, handed the machine it runs on; besides the chip's ports
+// it needs what no DOS service offers: waiting out a running tick and resetting the chip.
 #include "pc/CurrentMachine.h"
+#include "pc/InterruptVectors.h"
+#include "pc/Machine.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
 
 namespace hsc {
