@@ -9,14 +9,11 @@
 #include <span>
 #include <string>
 
+#include "assets/EmbeddedAssets.h"
 #include "hsc/Player.h"
 #include "hsc/TimerPlayer.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 

@@ -13,14 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "bgi/DriverImage.h"
 #include "bgi/FontImage.h"
 #include "bgi/Graph.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> Svga256DriverFile;
-extern const std::span<const std::uint8_t> TriplexFontFile;
-}  // namespace assets
 
 namespace {
 

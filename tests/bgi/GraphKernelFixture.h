@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "bgi/Graph.h"
 #include "bgi/ImageFormat.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> Svga256DriverFile;
-extern const std::span<const std::uint8_t> TriplexFontFile;
-}  // namespace assets
 
 namespace bgitest {
 

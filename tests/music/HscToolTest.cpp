@@ -8,11 +8,8 @@
 #include <string>
 
 #include "PlayerTraces.h"
+#include "assets/EmbeddedAssets.h"
 #include "support/TestMachine.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 

@@ -12,8 +12,6 @@
 
 #include "PngCodec.h"
 
-extern char** environ;
-
 namespace {
 
 std::vector<std::uint8_t> ReadAll(int descriptor) {

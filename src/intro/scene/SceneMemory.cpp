@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
+#include "assets/EmbeddedAssets.h"
 #include "pc/Services.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> ScenePictureFile;
-}
 
 namespace scene {
 
