@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "VgaFont.h"
+#include "pc/CursorShape.h"
 #include "pc/DefaultPalette.h"
 
 namespace host {
@@ -40,9 +41,9 @@ void RenderText(const pc::Frame& frame, RgbaImage& image) {
   const VgaFont& font = TheVgaFont();
   image.Resize(pc::TextColumns * CellWidth, pc::TextRows * CellHeight);
   bool blinkVisible = (frame.refresh / CharacterBlinkFrames) % 2 == 0;
-  bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
-  int cursorFirst = frame.cursorStart & 0x1F;
-  int cursorLast = frame.cursorEnd & 0x1F;
+  bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & pc::cursor::OffBit) == 0;
+  int cursorFirst = frame.cursorStart & pc::cursor::LineMask;
+  int cursorLast = frame.cursorEnd & pc::cursor::LineMask;
   int shift = frame.presetRowScan & 0x1F;
   for (int y = 0; y < image.height; ++y) {
     int scanLine = y + shift;

@@ -11,6 +11,7 @@
 #include "driver/Graphics.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
 
 namespace {
@@ -82,9 +83,9 @@ TEST_F(GraphicsTest, ApplyPaletteLoadsEveryDacEntryFromItsThreeBytes) {
   // Four port writes an entry, in ascending order: the index, then red, green and blue.
   ASSERT_EQ(writes.size(), 1024u);
   for (std::size_t entry = 0; entry < 256; ++entry) {
-    EXPECT_EQ(writes[entry * 4], std::make_pair(std::uint16_t{0x3C8}, static_cast<std::uint8_t>(entry)));
+    EXPECT_EQ(writes[entry * 4], std::make_pair(pc::port::DacWriteIndex, static_cast<std::uint8_t>(entry)));
     for (std::size_t component = 0; component < 3; ++component) {
-      EXPECT_EQ(writes[entry * 4 + 1 + component], std::make_pair(std::uint16_t{0x3C9}, table[entry * 3 + component]));
+      EXPECT_EQ(writes[entry * 4 + 1 + component], std::make_pair(pc::port::DacData, table[entry * 3 + component]));
     }
   }
 }

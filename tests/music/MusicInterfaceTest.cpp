@@ -48,7 +48,7 @@ TEST_F(MusicInterfaceTest, StopWithoutStartDoesNothing) {
   music::FadeMusic();
   music::StopMusic();
   EXPECT_TRUE(machine->Chip().TakeLog().empty());
-  EXPECT_EQ(pc::GetIntVec(0x1C), &pc::BiosTimerHook);
+  EXPECT_EQ(pc::GetIntVec(pc::TimerHookVector), &pc::BiosTimerHook);
   EXPECT_FALSE(hsc::IsPlaying());
 }
 
@@ -80,7 +80,7 @@ TEST_F(MusicInterfaceTest, EarlierTickRoutineGetsTicksOnlyWhenChained) {
   };
   for (Case c : {Case{1, false}, Case{0, true}, Case{2, true}}) {
     SCOPED_TRACE(int{c.noChain});
-    pc::SetIntVec(0x1C, &EarlierRoutine);
+    pc::SetIntVec(pc::TimerHookVector, &EarlierRoutine);
     EarlierRoutineTicks = 0;
     std::int64_t ticksBefore = machine->TimerTicks();
     music::StartMusic(music::SongBlob, 0, c.noChain);
@@ -88,7 +88,7 @@ TEST_F(MusicInterfaceTest, EarlierTickRoutineGetsTicksOnlyWhenChained) {
     auto ticks = static_cast<int>(machine->TimerTicks() - ticksBefore);
     EXPECT_EQ(EarlierRoutineTicks, c.chained ? ticks : 0);
     music::StopMusic();
-    EXPECT_EQ(pc::GetIntVec(0x1C), &EarlierRoutine);
+    EXPECT_EQ(pc::GetIntVec(pc::TimerHookVector), &EarlierRoutine);
     EarlierRoutineTicks = 0;
     machine->WaitFor(Second);
     EXPECT_EQ(EarlierRoutineTicks, 18) << "the earlier routine ticks on after the stop";
@@ -101,7 +101,7 @@ TEST_F(MusicInterfaceTest, AfterStopNoVoiceSounds) {
   machine->WaitFor(30 * Second);
   ASSERT_GT(Loudness(sound, 25, 30), 500.0);
   music::StopMusic();
-  EXPECT_EQ(pc::GetIntVec(0x1C), &pc::BiosTimerHook);
+  EXPECT_EQ(pc::GetIntVec(pc::TimerHookVector), &pc::BiosTimerHook);
   std::size_t stoppedAt = sound.size();
   machine->WaitFor(Second);
   machine->SyncAudio();
@@ -133,7 +133,7 @@ TEST_F(MusicInterfaceTest, FadeDiesAwayInAboutThreeAndAHalfSeconds) {
   EXPECT_LT(Ratio(31.6, 31.9), 0.35) << "half-way";
   EXPECT_GT(Ratio(31.6, 31.9), 0.03) << "half-way";
   EXPECT_LT(Ratio(33.6, 36.0), 0.01) << "silent from 3.5 s on";
-  EXPECT_STREQ(pc::GetIntVec(0x1C)->name, "hsc player") << "still playing, inaudibly";
+  EXPECT_STREQ(pc::GetIntVec(pc::TimerHookVector)->name, "hsc player") << "still playing, inaudibly";
 }
 
 TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {

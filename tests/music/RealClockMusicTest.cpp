@@ -38,7 +38,7 @@ TEST(RealClockMusic, TicksFromTheAudioThreadHandOverCleanly) {
     hsc::DescribePlayer(report);
     AwaitTicks(5);
     music::StopMusic();
-    EXPECT_EQ(pc::GetIntVec(0x1C), &pc::BiosTimerHook);
+    EXPECT_EQ(pc::GetIntVec(pc::TimerHookVector), &pc::BiosTimerHook);
   }
   machine->Chip().EnableLog(true);
   AwaitTicks(20);

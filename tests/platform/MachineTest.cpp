@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "pc/Ports.h"
 #include "pc/Services.h"
 #include "support/TestMachine.h"
 
@@ -12,9 +13,9 @@ const pc::InterruptRoutine CountingHook{"counting", [](pc::Machine&) { ++TicksSe
 
 TEST(Machine, TimerTicksCallVector1CAtTheBiosRate) {
   TestMachine machine;
-  EXPECT_STREQ(pc::GetIntVec(0x1C)->name, "bios");
+  EXPECT_STREQ(pc::GetIntVec(pc::TimerHookVector)->name, "bios");
   TicksSeen = 0;
-  pc::SetIntVec(0x1C, &CountingHook);
+  pc::SetIntVec(pc::TimerHookVector, &CountingHook);
   machine->WaitFor(100 * pc::NanosecondsPerSecond);
   // 1,193,182 / 65,536 = 18.2065 Hz
   EXPECT_EQ(TicksSeen, 1820);
@@ -27,7 +28,7 @@ TEST(Machine, VideoMemoryCostsBusTime) {
   registers.ax = 0x0013;
   pc::Intr(0x10, registers);
   pc::Nanoseconds start = machine->Now();
-  for (std::uint16_t i = 0; i < 40'000; ++i) pc::PokeByte(0xA000, i, 1);
+  for (std::uint16_t i = 0; i < 40'000; ++i) pc::PokeByte(pc::GraphicsSegment, i, 1);
   machine->FlushChargedTime();
   EXPECT_EQ(machine->Now() - start, 40'000 * 250);  // single writes: 0.25 us each
   start = machine->Now();
@@ -47,7 +48,7 @@ TEST(Machine, LatchesAFrameAtEveryRefreshAndShowsWritesFromTheNextOne) {
   machine->WaitUntil(vga.RefreshTime(10) + 1000);
   std::uint64_t latched = machine->DisplayedFrame().refresh;
   EXPECT_EQ(latched, 10u);
-  pc::PokeByte(0xA000, 0, 42);
+  pc::PokeByte(pc::GraphicsSegment, 0, 42);
   EXPECT_EQ(machine->DisplayedFrame().pixels[0], 0);
   machine->WaitUntil(vga.RefreshTime(11));
   EXPECT_EQ(machine->DisplayedFrame().pixels[0], 42);
@@ -59,9 +60,9 @@ TEST(Machine, AModeSetClearsTheScreenAndReloadsTheDefaultPalette) {
   pc::Registers registers;
   registers.ax = 0x0013;
   pc::Intr(0x10, registers);
-  pc::PokeByte(0xA000, 100, 9);
-  pc::OutPort(0x3C8, 1);
-  pc::OutPort(0x3C9, 63);
+  pc::PokeByte(pc::GraphicsSegment, 100, 9);
+  pc::OutPort(pc::port::DacWriteIndex, 1);
+  pc::OutPort(pc::port::DacData, 63);
   registers.ax = 0x0013;
   pc::Intr(0x10, registers);
   EXPECT_EQ(machine->Video().Memory(100), 0);

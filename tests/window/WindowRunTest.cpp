@@ -14,6 +14,7 @@
 #include "host/Image.h"
 #include "host/VgaFont.h"
 #include "host/Window.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
 #include "support/TestMachine.h"
 
@@ -73,10 +74,10 @@ void Wait(int ms) { pc::CurrentMachine().WaitFor(static_cast<pc::Nanoseconds>(ms
 
 // The left half of the 320 x 200 screen in DAC colour 1 (pure red), the right half in 2 (blue).
 void PaintHalves() {
-  pc::OutPort(0x3C8, 1);
-  for (std::uint8_t component : {63, 0, 0, 0, 0, 63}) pc::OutPort(0x3C9, component);
+  pc::OutPort(pc::port::DacWriteIndex, 1);
+  for (std::uint8_t component : {63, 0, 0, 0, 0, 63}) pc::OutPort(pc::port::DacData, component);
   for (std::uint16_t y = 0; y < 200; ++y) {
-    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, y * 320 + x, x < 160 ? 1 : 2);
+    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(pc::GraphicsSegment, y * 320 + x, x < 160 ? 1 : 2);
   }
 }
 

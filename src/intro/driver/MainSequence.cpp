@@ -8,6 +8,7 @@
 #include "crt/Runtime.h"
 #include "music/Music.h"
 #include "music/Song.h"
+#include "pc/CursorShape.h"
 #include "pc/Services.h"
 #include "scene/FrameLoop.h"
 #include "scene/SceneMemory.h"
@@ -49,7 +50,7 @@ void EnterSceneMode() {
 void RunIntro() {
   StartUp();
   crt::WriteLn();
-  toolkit::SetCursorShape(0x20, 0);
+  toolkit::SetCursorShape(pc::cursor::OffBit, 0);  // no cursor
   TypeBanner("L0ADiNG! W8 or ... Die?...", 150);
   crt::WriteLn();
   TypeBanner("CoMMeNT: TRY 2 MoVe uR MouSe WHeN THe iNTRo WoRKS!", 100);

@@ -4,7 +4,6 @@
 #include "crt/Files.h"
 #include "crt/Runtime.h"
 #include "Music.h"
-#include "pc/Keyboard.h"
 #include "pc/Services.h"
 
 namespace music {
@@ -22,8 +21,8 @@ void PrintProgressDot() { crt::Write('.'); }
 
 // Every key typed so far is dropped: the buffer's head catches up with its tail.
 void EmptyKeyboardBuffer() {
-  pc::PokeWord(pc::BiosDataArea::Segment, pc::keyboard::HeadOffset,
-               pc::PeekWord(pc::BiosDataArea::Segment, pc::keyboard::TailOffset));
+  pc::PokeWord(pc::BiosDataArea::Segment, pc::BiosDataArea::KeyboardHeadOffset,
+               pc::PeekWord(pc::BiosDataArea::Segment, pc::BiosDataArea::KeyboardTailOffset));
 }
 
 }  // namespace
