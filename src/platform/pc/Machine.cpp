@@ -79,7 +79,8 @@ void Machine::DeliverInput() {
       // The BIOS empties its buffer, stores a zero word and raises its break flag.
       biosData.SetWord(BiosDataArea::KeyboardHeadOffset, biosData.Word(BiosDataArea::KeyboardTailOffset));
       keyboard::Push(biosData, event.key);
-      biosData.SetByte(BiosDataArea::BreakFlagOffset, biosData.Byte(BiosDataArea::BreakFlagOffset) | BiosDataArea::BreakPressed);
+      std::uint8_t breakFlag = biosData.Byte(BiosDataArea::BreakFlagOffset) | BiosDataArea::BreakPressed;
+      biosData.SetByte(BiosDataArea::BreakFlagOffset, breakFlag);
     } else {
       keyboard::Push(biosData, event.key);
     }

@@ -79,7 +79,9 @@ void MoveFromMemory(std::span<std::uint8_t> destination, std::uint16_t segment, 
 }
 
 const InterruptRoutine* GetIntVec(std::uint8_t number) { return CurrentMachine().Vectors().Get(number); }
-void SetIntVec(std::uint8_t number, const InterruptRoutine* routine) { CurrentMachine().Vectors().Set(number, routine); }
+void SetIntVec(std::uint8_t number, const InterruptRoutine* routine) {
+  CurrentMachine().Vectors().Set(number, routine);
+}
 TimeOfDay GetTime() { return CurrentMachine().TimeOfDayNow(); }
 DosFiles& DosFileServices() { return CurrentMachine().Files(); }
 void Terminate(int exitCode) { CurrentMachine().Exit(exitCode); }
