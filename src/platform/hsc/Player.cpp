@@ -6,7 +6,7 @@ namespace hsc {
 
 namespace {
 
-constexpr int PauseKey = 126;  // note byte 0x7F
+constexpr int PauseKey = PauseNote - 1;
 constexpr int HighestBlock = 7;
 constexpr int FadeInRows = 31;
 // In rhythm mode channels 6, 7 and 8 play the bass drum, the hi-hat and the cymbal.
@@ -107,7 +107,7 @@ void Player::MoveOn(const RowEnd& rowEnd) {
 }
 
 void Player::PlayCell(ChipBus& chip, int channel, Cell cell, RowEnd& rowEnd) {
-  if (cell.note & 0x80) {
+  if (cell.note & InstrumentChange) {
     ChangeInstrument(chip, channel, cell.effect & 0x7F);
     return;
   }
