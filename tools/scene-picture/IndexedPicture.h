@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int PictureWidth = 320;
-constexpr int PictureHeight = 200;
+#include "scene/PictureLayout.h"
+
+using scene::PictureHeight;
+using scene::PictureWidth;
 constexpr int PaletteSize = 256;
 // No palette component goes above this DAC level: the picture's brightest component is
 // mapped to it.

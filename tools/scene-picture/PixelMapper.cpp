@@ -27,7 +27,7 @@ int BayerThreshold(int x, int y) {
 std::vector<int> UsableIndices(const std::array<DacEntry, PaletteSize>& palette) {
   std::vector<int> usable = {0};
   for (int index = 1; index < PaletteSize; ++index) {
-    if (index != CycledIndex && !(palette[index] == DacEntry{})) usable.push_back(index);
+    if (index != scene::CycledColour && !(palette[index] == DacEntry{})) usable.push_back(index);
   }
   return usable;
 }

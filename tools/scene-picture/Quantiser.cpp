@@ -40,7 +40,7 @@ IndexedPicture QuantisePicture(RgbImage image) {
   std::vector<DacColour> fixedCentres = {DacColour{}};
   for (int dot = 1; dot <= DotCount; ++dot) {
     picture.palette[dot] = DotColour(dot);
-    if (dot != CycledIndex) fixedCentres.push_back(ToDacColour(picture.palette[dot]));
+    if (dot != scene::CycledColour) fixedCentres.push_back(ToDacColour(picture.palette[dot]));
   }
 
   std::vector<DacColour> freeCentres = SplitByMedianCut(colours, PaletteSize - FirstFreeIndex);

@@ -14,8 +14,6 @@ namespace scene {
 
 namespace {
 
-constexpr int RefilledWidth = 289;  // columns 289..300 are never refilled and stay 0
-
 // Red follows the lens row, green its column, blue the blue level; remainders keep them in
 // the DAC's 6-bit range.
 void TintCycledColour() {

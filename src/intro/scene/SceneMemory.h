@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "PictureLayout.h"
 #include "pc/Services.h"
 
 // Everything the 320 x 200 scene reads and writes besides the screen: the picture, the
@@ -11,31 +12,12 @@
 // is global and lives for the whole run; only the picture starts non-zero.
 namespace scene {
 
-// The picture in its RIX3 layout: a 10-byte header, the 768-byte palette, then the pixels.
-constexpr std::size_t PictureSize = 64'778;
-constexpr std::size_t PictureHeaderSize = 10;
-constexpr std::size_t PicturePaletteOffset = PictureHeaderSize;
-constexpr std::size_t PicturePaletteSize = 768;
-constexpr std::size_t PicturePixelsOffset = PicturePaletteOffset + PicturePaletteSize;
-constexpr int PictureWidth = 320;
-constexpr int PictureHeight = 200;
-
-// The screen's composed area is columns 0..299; the buffer has one column more that is never shown.
-constexpr int ComposedWidth = 300;
-constexpr int WorkWidth = 301;
-constexpr int WorkHeight = 200;
-// The side-text column, screen columns 300..319, kept from frame to frame.
-constexpr int SideColumn = ComposedWidth;
-
 // The screen: 320 x 200, one byte per pixel at A000:y*320+x, reached through the machine's
 // services so that the slow bus is charged.
 constexpr std::uint16_t ScreenSegment = pc::GraphicsSegment;
 inline std::uint16_t ScreenOffset(int x, int y) { return static_cast<std::uint16_t>(y * PictureWidth + x); }
 // Screen columns `first`..319 of every row to colour 0, one block move per row.
 void ClearScreenColumns(int first);
-
-// The colour the frame loop redefines every frame and the side text is drawn in.
-constexpr std::uint8_t CycledColour = 7;
 
 constexpr int LensSize = 25;
 constexpr int DotCount = 50;
