@@ -2,7 +2,7 @@
 
 #include "hsc/TimerPlayer.h"
 #include "music/Song.h"
-#include "scene/SceneState.h"
+#include "scene/SceneMemory.h"
 
 namespace driver {
 
