@@ -6,6 +6,7 @@
 #include "bgi/Graph.h"
 #include "crt/Console.h"
 #include "crt/Runtime.h"
+#include "hsc/TimerPlayer.h"
 #include "music/Music.h"
 #include "music/Song.h"
 #include "pc/CursorShape.h"
@@ -68,6 +69,12 @@ void RunIntro() {
   // must not outlive the program, so it is stopped on this way out too.
   music::StopMusic();
   pc::Terminate(0);
+}
+
+void DescribeProgramState(pc::StateReport& report) {
+  scene::DescribeScene(report);
+  music::DescribeSong(report);
+  hsc::DescribePlayer(report);
 }
 
 }  // namespace driver
