@@ -41,7 +41,7 @@ void SongRealTimeFactor(benchmark::State& state) {
   pc::CurrentMachineScope inUse(machine);
   std::int64_t samples = 0;
   machine.SetAudioSink([&samples](std::span<const std::int16_t> stereo) { samples += static_cast<std::int64_t>(stereo.size() / 2); });
-  hsc::Start(assets::SongFile, false, false);
+  hsc::Start(assets::SongFile, {.polled = false, .chain = false});
   for (auto _ : state) machine.WaitFor(pc::NanosecondsPerSecond);
   hsc::Stop();
   state.counters["realtime_factor"] =

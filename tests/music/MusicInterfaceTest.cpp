@@ -55,7 +55,7 @@ TEST_F(MusicInterfaceTest, StopWithoutStartDoesNothing) {
 TEST_F(MusicInterfaceTest, StartReturnsAtOnceAndTheTickPlaysOn) {
   machine->Chip().EnableLog(true);
   pc::Nanoseconds before = machine->Now();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   EXPECT_EQ(machine->Now(), before);
   std::size_t startWrites = machine->Chip().TakeLog().size();
   EXPECT_GT(startWrites, 0u);
@@ -83,7 +83,7 @@ TEST_F(MusicInterfaceTest, EarlierTickRoutineGetsTicksOnlyWhenChained) {
     pc::SetIntVec(pc::TimerHookVector, &EarlierRoutine);
     EarlierRoutineTicks = 0;
     std::int64_t ticksBefore = machine->TimerTicks();
-    music::StartMusic(music::SongBlob, 0, c.noChain);
+    music::StartMusic(music::SongBlob, {.polled = 0, .noChain = c.noChain});
     machine->WaitFor(2 * Second);
     auto ticks = static_cast<int>(machine->TimerTicks() - ticksBefore);
     EXPECT_EQ(EarlierRoutineTicks, c.chained ? ticks : 0);
@@ -97,7 +97,7 @@ TEST_F(MusicInterfaceTest, EarlierTickRoutineGetsTicksOnlyWhenChained) {
 
 TEST_F(MusicInterfaceTest, AfterStopNoVoiceSounds) {
   CaptureSound();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(30 * Second);
   ASSERT_GT(Loudness(sound, 25, 30), 500.0);
   music::StopMusic();
@@ -113,7 +113,7 @@ TEST_F(MusicInterfaceTest, AfterStopNoVoiceSounds) {
 // and is gone (beyond 40 dB down) about 3.5 s later, while the song goes on underneath.
 TEST_F(MusicInterfaceTest, FadeDiesAwayInAboutThreeAndAHalfSeconds) {
   CaptureSound();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(40 * Second);
   machine->SyncAudio();
   std::vector<std::int16_t> unfaded = std::exchange(sound, {});
@@ -122,7 +122,7 @@ TEST_F(MusicInterfaceTest, FadeDiesAwayInAboutThreeAndAHalfSeconds) {
   machine->WaitFor(Second);
   machine->SyncAudio();
   sound.clear();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(30 * Second);
   music::FadeMusic();
   machine->WaitFor(10 * Second);
@@ -146,13 +146,13 @@ TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {
     });
   };
   machine->Chip().EnableLog(true);
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   RunTicks(60);
   std::vector<pc::OplWrite> ticked = machine->Chip().TakeLog();
   music::StopMusic();
   machine->Chip().TakeLog();
 
-  music::StartMusic(music::SongBlob, 1, 1);
+  music::StartMusic(music::SongBlob, {.polled = 1, .noChain = 1});
   RunTicks(60);
   std::vector<pc::OplWrite> beforePoll = machine->Chip().TakeLog();
   ASSERT_FALSE(beforePoll.empty());
@@ -168,7 +168,7 @@ TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {
 
 TEST_F(MusicInterfaceTest, StateDumpShowsPlayerAndSong) {
   music::ClearMusicGlobals();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(pc::NanosecondsPerSecond);
   music::FadeMusic();
   machine->WaitFor(pc::NanosecondsPerSecond / 2);

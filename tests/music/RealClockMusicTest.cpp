@@ -31,7 +31,7 @@ TEST(RealClockMusic, TicksFromTheAudioThreadHandOverCleanly) {
   };
 
   for (int round = 0; round < 20; ++round) {
-    music::StartMusic(music::SongBlob, 0, 1);
+    music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
     AwaitTicks(10);
     music::FadeMusic();
     pc::StateReport report;

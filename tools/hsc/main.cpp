@@ -86,7 +86,7 @@ void PrintWrite(const pc::OplWrite& write) {
 
 void Trace(pc::Machine& machine, const std::vector<std::uint8_t>& module, long ticks) {
   machine.Chip().EnableLog(true);
-  hsc::Start(module, false, false);
+  hsc::Start(module, {.polled = false, .chain = false});
   machine.WaitUntil(pc::SampleTime(pc::TickSample(ticks)));
   std::vector<pc::OplWrite> log = machine.Chip().TakeLog();
   // Tick n writes just before sample TickSample(n); the start writes before tick 1.
@@ -101,7 +101,7 @@ void Trace(pc::Machine& machine, const std::vector<std::uint8_t>& module, long t
 void Render(pc::Machine& machine, const std::vector<std::uint8_t>& module, double seconds, const std::string& out) {
   host::WavWriter wav(out, static_cast<int>(pc::OplSampleRate));
   machine.SetAudioSink([&wav](std::span<const std::int16_t> stereo) { wav.Append(stereo); });
-  hsc::Start(module, false, false);
+  hsc::Start(module, {.polled = false, .chain = false});
   machine.WaitFor(static_cast<pc::Nanoseconds>(seconds * pc::NanosecondsPerSecond));
   machine.SyncAudio();
   hsc::Stop();

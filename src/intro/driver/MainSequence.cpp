@@ -23,7 +23,8 @@ namespace {
 
 // A banner line: from column 1 of the cursor's row, spinner in random colours, light grey.
 void TypeBanner(std::string_view text, std::int16_t delayMs) {
-  toolkit::TypeText(text, 1, static_cast<std::uint8_t>(crt::WhereY()), true, false, true, 7, delayMs);
+  toolkit::TypeText(text, 1, static_cast<std::uint8_t>(crt::WhereY()),
+                    {.randomSpinColours = true, .spinner = true, .colour = 7, .delayMs = delayMs});
 }
 
 void EmptyKeyboard() {

@@ -42,7 +42,7 @@ void StageSong() {
   LoadSong(Song);
   if (Song.loaded) {
     PrintProgressDot();
-    StartMusic({Song.data, Song.size}, 0, 1);
+    StartMusic({Song.data, Song.size}, {.polled = 0, .noChain = 1});
     EmptyKeyboardBuffer();
   }
   PrintProgressDot();

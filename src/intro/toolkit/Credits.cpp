@@ -75,7 +75,7 @@ void ShowCredits() {
   bgi::CloseGraph();
   ClearTextScreen();
   SetCursorShape(pc::cursor::OffBit, pc::cursor::OffBit);  // CX = 2020h: no cursor
-  TypeText("CoDeD BY ", 1, CreditsRow, true, false, true, 7, 20);
+  TypeText("CoDeD BY ", 1, CreditsRow, {.randomSpinColours = true, .spinner = true, .colour = 7, .delayMs = 20});
   RevealHandle();
   for (int column = 9; column <= 67; ++column) SlideStep(column);
   for (int column = 67; column >= 9; --column) SlideStep(column);

@@ -59,12 +59,12 @@ const pc::InterruptRoutine TickRoutine{"hsc player", TimerTick};
 
 }  // namespace
 
-void Start(std::span<const std::uint8_t> module, bool polled, bool chain) {
+void Start(std::span<const std::uint8_t> module, StartOptions options) {
   Stop();
   PortBus chip(pc::CurrentMachine());
   Object.player.Start(module, chip);
-  Object.polled = polled;
-  Object.chain = chain;
+  Object.polled = options.polled;
+  Object.chain = options.chain;
   Object.pendingSteps.store(0, std::memory_order_relaxed);
   Object.playing.store(true, std::memory_order_relaxed);
   Object.savedVector = pc::GetIntVec(pc::TimerHookVector);
