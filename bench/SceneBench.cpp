@@ -36,7 +36,7 @@ struct SceneMachine {
   pc::CurrentMachineScope inUse{machine};
 };
 
-// Steps 1 to 12 of a frame: compose, present (with its one retrace wait), the key test.
+// A whole frame: compose, present (with its one retrace wait), bound the blue, test for a key.
 void SceneFrame(benchmark::State& state) {
   SceneMachine machine;
   scene::SetUpScene();

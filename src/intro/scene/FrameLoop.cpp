@@ -28,7 +28,8 @@ void BoundBlue() {
   if (BlueLevel < 10) BlueRising = 1;
 }
 
-// Steps 1 to 9 of a frame; later steps see what earlier ones wrote.
+// A frame's composition, from the side text to the blue step; later steps see what earlier
+// ones wrote.
 void ComposeFrame() {
   RunSideTextSchedule();
   TransposeSideText();
