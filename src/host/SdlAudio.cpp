@@ -11,7 +11,7 @@ constexpr Uint16 DeviceBufferFrames = 512;
 constexpr int SilentChunkFrames = 4096;
 }  // namespace
 
-SdlAudio::SdlAudio(pc::Machine& machine) : machine(machine) {
+SdlAudio::SdlAudio(pc::Machine& source) : machine(source) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(pc::OplSampleRate);

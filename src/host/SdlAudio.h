@@ -14,7 +14,7 @@ namespace host {
 // at wall-clock pace, silently, and one line on standard error says so.
 class SdlAudio {
  public:
-  explicit SdlAudio(pc::Machine& machine);
+  explicit SdlAudio(pc::Machine& source);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;

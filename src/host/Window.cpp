@@ -64,13 +64,13 @@ pc::MachineOptions RealClockOptions(const HostOptions& options) {
 
 class WindowRun {
  public:
-  WindowRun(const HostOptions& options, const ProgramDescriber& describeProgram, SdlDisplay& display,
-            MainThreadWaker& waker, WindowReport* report)
-      : display(display),
-        waker(waker),
-        report(report),
+  WindowRun(const HostOptions& options, const ProgramDescriber& describeProgram, SdlDisplay& sdlDisplay,
+            MainThreadWaker& mainWaker, WindowReport* runReport)
+      : display(sdlDisplay),
+        waker(mainWaker),
+        report(runReport),
         machine(RealClockOptions(options)),
-        shots([&waker] { waker.Wake(); }),
+        shots([&mainWaker] { mainWaker.Wake(); }),
         actions(machine, describeProgram, [this](const std::filesystem::path& path) { shots.Take(path); }) {
     PrepareStartScreen(machine, options.cursor);
     machine.Video().Latch(machine.Refreshes(), current.frame);

@@ -18,7 +18,7 @@ namespace {
 // The chip as the player reaches it on the machine.
 class PortBus final : public ChipBus {
  public:
-  explicit PortBus(pc::Machine& machine) : machine(machine) {}
+  explicit PortBus(pc::Machine& target) : machine(target) {}
   void Write(std::uint8_t reg, std::uint8_t value) override {
     machine.OutPort(pc::port::OplIndex, reg);
     machine.OutPort(pc::port::OplData, value);
