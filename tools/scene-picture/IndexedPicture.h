@@ -6,6 +6,8 @@
 
 #include "scene/PictureLayout.h"
 
+namespace picture {
+
 using scene::PictureHeight;
 using scene::PictureWidth;
 constexpr int PaletteSize = 256;
@@ -27,3 +29,5 @@ struct IndexedPicture {
   std::array<DacEntry, PaletteSize> palette{};
   std::vector<std::uint8_t> pixels;
 };
+
+}  // namespace picture

@@ -5,6 +5,8 @@
 #include "DacColour.h"
 #include "SceneLayout.h"
 
+namespace picture {
+
 namespace {
 
 // Peak-to-peak size of the dither offset, in DAC levels: enough to break the bands of
@@ -61,3 +63,5 @@ std::vector<std::uint8_t> MapPixels(const RgbImage& image, float dacScale,
   }
   return pixels;
 }
+
+}  // namespace picture

@@ -11,6 +11,8 @@
 #include "PixelMapper.h"
 #include "SceneLayout.h"
 
+namespace picture {
+
 namespace {
 
 constexpr int KMeansRounds = 12;
@@ -53,3 +55,5 @@ IndexedPicture QuantisePicture(RgbImage image) {
   picture.pixels = MapPixels(image, dacScale, picture.palette);
   return picture;
 }
+
+}  // namespace picture

@@ -4,5 +4,9 @@
 // picture keeps for them.
 #include "scene/PictureLayout.h"
 
+namespace picture {
+
 // The picture's top rows, 0..13, are kept black.
 constexpr int BlackTopRows = 14;
+
+}  // namespace picture

@@ -4,6 +4,8 @@
 
 #include "SceneLayout.h"
 
+namespace picture {
+
 namespace {
 
 // The VGA turns a 6-bit DAC level into 8 bits as v*4 + v/16.
@@ -39,3 +41,5 @@ RgbImage RenderScenePreview(const IndexedPicture& picture) {
   }
   return preview;
 }
+
+}  // namespace picture

@@ -12,6 +12,8 @@
 
 #include "PngCodec.h"
 
+namespace picture {
+
 namespace {
 
 std::vector<std::uint8_t> ReadAll(int descriptor) {
@@ -81,3 +83,5 @@ RgbImage RasteriseSvg(const std::string& svgPath, int width, int height) {
   }
   return image;
 }
+
+}  // namespace picture
