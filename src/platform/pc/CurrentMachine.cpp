@@ -5,22 +5,15 @@
 
 namespace pc {
 
-namespace {
-// Set before the program's thread starts and cleared after it ended, so every thread that runs
-// program code or its interrupt routines sees the same machine.
-Machine* Current = nullptr;
-}  // namespace
+Machine* current::InUse = nullptr;
 
-Machine& CurrentMachine() {
-  if (Current == nullptr) {
-    std::fputs("nightferry: a PC service was called with no machine in use\n", stderr);
-    std::abort();
-  }
-  return *Current;
+void current::NoMachineInUse() {
+  std::fputs("nightferry: a PC service was called with no machine in use\n", stderr);
+  std::abort();
 }
 
-CurrentMachineScope::CurrentMachineScope(Machine& machine) : previous(Current) { Current = &machine; }
+CurrentMachineScope::CurrentMachineScope(Machine& machine) : previous(current::InUse) { current::InUse = &machine; }
 
-CurrentMachineScope::~CurrentMachineScope() { Current = previous; }
+CurrentMachineScope::~CurrentMachineScope() { current::InUse = previous; }
 
 }  // namespace pc

@@ -10,9 +10,9 @@ namespace pc {
 
 namespace {
 // Where a segment's bytes live in the card's memory, or nullptr when it is not video memory.
-std::uint8_t* VideoBytes(std::uint16_t segment, std::uint16_t offset) {
-  if (segment == GraphicsSegment) return CurrentMachine().Video().MemoryAt(Vga::GraphicsBase + offset);
-  if (segment == TextSegment && offset < 0x8000) return CurrentMachine().Video().MemoryAt(Vga::TextBase + offset);
+std::uint8_t* VideoBytes(Machine& machine, std::uint16_t segment, std::uint16_t offset) {
+  if (segment == GraphicsSegment) return machine.Video().MemoryAt(Vga::GraphicsBase + offset);
+  if (segment == TextSegment && offset < 0x8000) return machine.Video().MemoryAt(Vga::TextBase + offset);
   return nullptr;
 }
 
@@ -29,22 +29,24 @@ void OutPort(std::uint16_t port, std::uint8_t value) { CurrentMachine().OutPort(
 void Intr(std::uint8_t number, Registers& registers) { CurrentMachine().Interrupt(number, registers); }
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
-  if (segment == BiosDataArea::Segment) return CurrentMachine().BiosData().Byte(offset);
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  Machine& machine = CurrentMachine();
+  if (segment == BiosDataArea::Segment) return machine.BiosData().Byte(offset);
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return 0xFF;
-  CurrentMachine().ChargeVideoTransfers(1);
+  machine.ChargeVideoTransfers(1);
   return *bytes;
 }
 
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  Machine& machine = CurrentMachine();
   if (segment == BiosDataArea::Segment) {
-    CurrentMachine().BiosData().SetByte(offset, value);
+    machine.BiosData().SetByte(offset, value);
     return;
   }
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return;
   *bytes = value;
-  CurrentMachine().ChargeVideoTransfers(1);
+  machine.ChargeVideoTransfers(1);
 }
 
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
@@ -63,19 +65,21 @@ void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) 
 }
 
 void MoveToMemory(std::uint16_t segment, std::uint16_t offset, std::span<const std::uint8_t> source) {
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  Machine& machine = CurrentMachine();
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return;
   std::size_t count = std::min(source.size(), VideoRoom(segment, offset));
   std::memmove(bytes, source.data(), count);
-  CurrentMachine().ChargeVideoTransfers(BlockTransfers(count));
+  machine.ChargeVideoTransfers(BlockTransfers(count));
 }
 
 void MoveFromMemory(std::span<std::uint8_t> destination, std::uint16_t segment, std::uint16_t offset) {
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  Machine& machine = CurrentMachine();
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return;
   std::size_t count = std::min(destination.size(), VideoRoom(segment, offset));
   std::memmove(destination.data(), bytes, count);
-  CurrentMachine().ChargeVideoTransfers(BlockTransfers(count));
+  machine.ChargeVideoTransfers(BlockTransfers(count));
 }
 
 const InterruptRoutine* GetIntVec(std::uint8_t number) { return CurrentMachine().Vectors().Get(number); }
