@@ -9,6 +9,8 @@
 
 #include "driver/MainSequence.h"
 #include "host/Headless.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 #include "pc/Services.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <ctime>
 
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
-#include "pc/Services.h"
 #include "toolkit/VgaHelpers.h"
 
 namespace {
@@ -21,10 +21,9 @@ void EmulatedWaiting(benchmark::State& state) {
   double emulatedSeconds = 0;
   for (auto _ : state) {
     pc::Machine machine(pc::MachineOptions{});
-    pc::UseMachine(&machine);
+    pc::CurrentMachineScope inUse(machine);
     for (int i = 0; i < 60'000; ++i) toolkit::WaitMs(10);
     emulatedSeconds += static_cast<double>(machine.Now()) / 1e9;
-    pc::UseMachine(nullptr);
   }
   state.counters["emulated_s_per_wall_s"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
 }
@@ -37,13 +36,12 @@ void MeasureRealClock(benchmark::State& state, void (*wait)()) {
     pc::MachineOptions options;
     options.clock = pc::ClockKind::Real;
     pc::Machine machine(options);
-    pc::UseMachine(&machine);
+    pc::CurrentMachineScope inUse(machine);
     double cpuBefore = ProcessCpuSeconds();
     pc::Nanoseconds start = machine.Now();
     wait();
     cpu += ProcessCpuSeconds() - cpuBefore;
     wall += static_cast<double>(machine.Now() - start) / 1e9;
-    pc::UseMachine(nullptr);
   }
   state.counters["cpu_s_per_emulated_s"] = cpu / wall;
 }

@@ -9,9 +9,7 @@
 #include <span>
 #include <string>
 
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
+#include "assets/EmbeddedAssets.h"
 
 namespace {
 

@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "hsc/Player.h"
 #include "hsc/TimerPlayer.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
 #include "support/RunTool.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 
@@ -42,13 +40,12 @@ BENCHMARK(PlayerTicks);
 // with every chip sample rendered.
 void SongRealTimeFactor(benchmark::State& state) {
   pc::Machine machine(pc::MachineOptions{});
-  pc::UseMachine(&machine);
+  pc::CurrentMachineScope inUse(machine);
   std::int64_t samples = 0;
   machine.SetAudioSink([&samples](std::span<const std::int16_t> stereo) { samples += static_cast<std::int64_t>(stereo.size() / 2); });
-  hsc::Start(assets::SongFile, false, false);
+  hsc::Start(assets::SongFile, {.polled = false, .chain = false});
   for (auto _ : state) machine.WaitFor(pc::NanosecondsPerSecond);
   hsc::Stop();
-  pc::UseMachine(nullptr);
   state.counters["realtime_factor"] =
       benchmark::Counter(static_cast<double>(samples) / pc::OplSampleRate, benchmark::Counter::kIsRate);
 }

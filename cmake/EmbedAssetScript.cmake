@@ -5,9 +5,8 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
 file(WRITE ${OUTPUT}
 "// Generated from ${INPUT}; do not edit.\n"
-"#include <cstdint>\n#include <span>\n"
+"#include \"assets/EmbeddedAssets.h\"\n"
 "namespace assets {\n"
 "alignas(16) static const std::uint8_t Bytes[${size}] = {\n${bytes}\n};\n"
-"extern const std::span<const std::uint8_t> ${SYMBOL};\n"
 "const std::span<const std::uint8_t> ${SYMBOL}{Bytes, ${size}};\n"
 "}\n")

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "driver/MainSequence.h"
-#include "driver/ProgramState.h"
 #include "host/Headless.h"
 #include "host/Options.h"
 #include "host/Window.h"

@@ -6,8 +6,8 @@
 
 namespace host {
 
-ActionRunner::ActionRunner(pc::Machine& machine, ProgramDescriber describeProgram, ShotTaker takeShot)
-    : machine(machine), describeProgram(std::move(describeProgram)), takeShot(std::move(takeShot)) {}
+ActionRunner::ActionRunner(pc::Machine& target, ProgramDescriber describer, ShotTaker shotTaker)
+    : machine(target), describeProgram(std::move(describer)), takeShot(std::move(shotTaker)) {}
 
 void ActionRunner::Arm(const std::vector<ScriptedAction>& actions) {
   for (const ScriptedAction& action : actions) {

@@ -16,7 +16,7 @@ class ActionRunner {
   // Saves a shot of what the display shows. Without one, the displayed frame is rendered.
   using ShotTaker = std::function<void(const std::filesystem::path&)>;
 
-  ActionRunner(pc::Machine& machine, ProgramDescriber describeProgram, ShotTaker takeShot = {});
+  ActionRunner(pc::Machine& target, ProgramDescriber describer, ShotTaker shotTaker = {});
 
   // Timed actions go on the clock; mode-change actions run before every video mode change.
   void Arm(const std::vector<ScriptedAction>& actions);

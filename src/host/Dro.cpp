@@ -3,7 +3,7 @@
 
 #include "LittleEndian.h"
 #include "OplLog.h"
-#include "hsc/ChipBus.h"
+#include "hsc/OplRegisters.h"
 #include "pc/Time.h"
 
 namespace host {
@@ -23,16 +23,20 @@ std::int64_t Milliseconds(std::int64_t chipSample) {
 // The OPL2 decodes these addresses; writes to others change nothing, and DRO's code map, whose
 // codes from 0x80 name a second chip, holds 128 at most.
 bool IsOpl2Register(std::uint8_t reg) {
-  if ((reg >= 0x01 && reg <= 0x04) || reg == 0x08 || reg == 0xBD) return true;
-  std::uint8_t group = reg & 0xE0;
-  std::uint8_t offset = reg & 0x1F;
-  if (group == 0x20 || group == 0x40 || group == 0x60 || group == 0x80 || group == 0xE0) {
-    for (std::uint8_t modulator : hsc::ModulatorOffsets) {
-      if (offset == modulator || offset == modulator + hsc::CarrierDistance) return true;
+  using namespace hsc::opl;
+  // 02h..04h are the timers and their control, which the player leaves alone.
+  if ((reg >= Test && reg <= 0x04) || reg == NoteSelect || reg == Rhythm) return true;
+  std::uint8_t group = reg & OperatorGroupBits;
+  std::uint8_t offset = reg & ~OperatorGroupBits;
+  if (group == Character || group == Level || group == AttackDecay || group == SustainRelease || group == WaveSelect) {
+    for (std::uint8_t modulator : ModulatorOffsets) {
+      if (offset == modulator || offset == modulator + CarrierDistance) return true;
     }
     return false;
   }
-  return (group == 0xA0 && (reg & 0x0F) <= 8) || (reg >= 0xC0 && reg <= 0xC8);
+  constexpr int LastChannel = 8;
+  return (group == FrequencyLow && (reg & 0x0F) <= LastChannel) ||
+         (reg >= KeyBlock && reg <= KeyBlock + LastChannel) || (reg >= Connection && reg <= Connection + LastChannel);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 #include "OplLog.h"
 #include "StartScreen.h"
 #include "VideoCapture.h"
-#include "pc/Services.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 
 namespace host {
 
@@ -21,7 +22,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
   machineOptions.limit = options.until.value_or(pc::NeverNs);
   pc::Machine machine(machineOptions);
   PrepareStartScreen(machine, options.cursor);
-  pc::UseMachine(&machine);
+  pc::CurrentMachineScope inUse(machine);
 
   try {
     std::optional<WavWriter> wav;
@@ -65,11 +66,9 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     // The program's last writes fall on the last sample; one more sample holds them.
     if (opl) opl->Finish(machine.Chip().SamplesRendered() + 1);
     actions.RunEndActions();
-    pc::UseMachine(nullptr);
     return exitCode;
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "nightferry: %s\n", error.what());
-    pc::UseMachine(nullptr);
     return 1;
   }
 }

@@ -2,12 +2,11 @@
 #include <cctype>
 
 #include "OplLog.h"
-#include "hsc/ChipBus.h"
+#include "hsc/OplRegisters.h"
 
 namespace host {
 
 namespace {
-constexpr std::uint8_t SustainReleaseGroup = 0x80;
 constexpr std::uint8_t FastestRelease = 0x0F;
 }  // namespace
 
@@ -33,15 +32,15 @@ std::vector<pc::OplWrite> WritesOf(std::span<const pc::OplWrite> log, std::int64
     }
     if (!touched) continue;
     // Registers set to 0 stop no voice that is still releasing: its release rate 0 holds it.
-    for (std::uint8_t modulator : hsc::ModulatorOffsets) {
-      for (std::uint8_t op : {modulator, static_cast<std::uint8_t>(modulator + hsc::CarrierDistance)}) {
-        std::uint8_t reg = SustainReleaseGroup + op;
+    for (std::uint8_t modulator : hsc::opl::ModulatorOffsets) {
+      for (std::uint8_t op : {modulator, static_cast<std::uint8_t>(modulator + hsc::opl::CarrierDistance)}) {
+        std::uint8_t reg = hsc::opl::SustainRelease + op;
         writes.push_back({entry.sample, reg, FastestRelease, false});
         held[reg] = FastestRelease;
       }
     }
     for (int reg = 0; reg < 256; ++reg) {
-      if (held[reg] == 0 || (reg & 0xE0) == SustainReleaseGroup) continue;
+      if (held[reg] == 0 || (reg & hsc::opl::OperatorGroupBits) == hsc::opl::SustainRelease) continue;
       writes.push_back({entry.sample, static_cast<std::uint8_t>(reg), 0, false});
       held[reg] = 0;
     }

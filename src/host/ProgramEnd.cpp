@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "pc/Services.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 
 namespace host {
 

@@ -1,6 +1,7 @@
 #include "Renderer.h"
 
 #include "VgaFont.h"
+#include "pc/CursorShape.h"
 #include "pc/DefaultPalette.h"
 
 namespace host {
@@ -43,9 +44,9 @@ template <typename Plot>
 void DrawText(const pc::Frame& frame, Plot plot) {
   const VgaFont& font = TheVgaFont();
   bool blinkVisible = (frame.refresh / CharacterBlinkFrames) % 2 == 0;
-  bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
-  int cursorFirst = frame.cursorStart & 0x1F;
-  int cursorLast = frame.cursorEnd & 0x1F;
+  bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & pc::cursor::OffBit) == 0;
+  int cursorFirst = frame.cursorStart & pc::cursor::LineMask;
+  int cursorLast = frame.cursorEnd & pc::cursor::LineMask;
   int shift = frame.presetRowScan & 0x1F;
   for (int y = 0; y < TextHeight; ++y) {
     int scanLine = y + shift;

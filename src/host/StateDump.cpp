@@ -23,8 +23,8 @@ std::string DescribeMachine(pc::Machine& machine, const ProgramDescriber& descri
   report.BeginObject("keyboard");
   std::vector<std::int64_t> keys;
   for (std::uint16_t word : pc::keyboard::Contents(data)) keys.push_back(word);
-  report.Field("head", data.Word(pc::keyboard::HeadOffset));
-  report.Field("tail", data.Word(pc::keyboard::TailOffset));
+  report.Field("head", data.Word(pc::BiosDataArea::KeyboardHeadOffset));
+  report.Field("tail", data.Word(pc::BiosDataArea::KeyboardTailOffset));
   report.Array("keys", keys);
   report.EndObject();
   report.BeginObject("mouse");

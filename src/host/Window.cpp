@@ -24,8 +24,9 @@
 #include "WindowMailbox.h"
 #include "WindowShotDesk.h"
 #include "WindowSignals.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 #include "pc/MouseDriver.h"
-#include "pc/Services.h"
 
 namespace host {
 
@@ -73,13 +74,14 @@ struct WindowCaptures {
 class WindowRun {
  public:
   WindowRun(const HostOptions& options, const pc::TimeOfDay& startTime, const ProgramDescriber& describeProgram,
-            WindowDisplay& display, MainThreadWaker& waker, WindowReport* report, WindowCaptures captures)
-      : display(display),
-        waker(waker),
-        report(report),
-        captures(captures),
+            WindowDisplay& windowDisplay, MainThreadWaker& mainWaker, WindowReport* runReport,
+            WindowCaptures runCaptures)
+      : display(windowDisplay),
+        waker(mainWaker),
+        report(runReport),
+        captures(runCaptures),
         machine(RealClockOptions(options, startTime)),
-        shots([&waker] { waker.Wake(); }),
+        shots([&mainWaker] { mainWaker.Wake(); }),
         actions(machine, describeProgram, [this](const std::filesystem::path& path) { shots.Take(path); }) {
     if (audio.HasDevice() || captures.wav != nullptr) {
       machine.SetAudioSink([this](std::span<const std::int16_t> stereo) {
@@ -102,7 +104,7 @@ class WindowRun {
 
   // Returns the process's exit code.
   int Run(const Program& program, const WindowSignals& signals) {
-    pc::UseMachine(&machine);
+    pc::CurrentMachineScope inUse(machine);
     std::future<int> programEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
     int stopCode = RunEventLoop(signals);
     if (stopCode >= 0) {
@@ -118,7 +120,6 @@ class WindowRun {
     int exitCode = programEnd.get();
     if (stoppedFromOutside) machine.Files().DiscardCreatedFiles();
     audio.Stop();
-    pc::UseMachine(nullptr);
     return FinishCapture(exitCode);
   }
 

@@ -4,7 +4,7 @@
 
 namespace host {
 
-WindowShotDesk::WindowShotDesk(std::function<void()> wakeMainThread) : wakeMainThread(std::move(wakeMainThread)) {}
+WindowShotDesk::WindowShotDesk(std::function<void()> wake) : wakeMainThread(std::move(wake)) {}
 
 void WindowShotDesk::Take(const std::filesystem::path& path) {
   std::unique_lock lock(mutex);

@@ -12,7 +12,7 @@ namespace host {
 // touch. A scripted shot on the program's thread is handed over here and waited for.
 class WindowShotDesk {
  public:
-  explicit WindowShotDesk(std::function<void()> wakeMainThread);
+  explicit WindowShotDesk(std::function<void()> wake);
 
   // Program's thread: blocks until the shot is saved; throws std::runtime_error with the
   // reason when it could not be. Returns at once, saving nothing, once the desk is closed.

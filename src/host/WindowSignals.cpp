@@ -4,7 +4,7 @@
 
 namespace host {
 
-WindowSignals::WindowSignals(std::function<void()> onSignal) : onSignal(std::move(onSignal)) {
+WindowSignals::WindowSignals(std::function<void()> handler) : onSignal(std::move(handler)) {
   sigemptyset(&watched);
   sigaddset(&watched, SIGINT);
   sigaddset(&watched, SIGTERM);

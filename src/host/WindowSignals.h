@@ -12,7 +12,7 @@ namespace host {
 // thread, which records the signal and calls `onSignal` there.
 class WindowSignals {
  public:
-  explicit WindowSignals(std::function<void()> onSignal);
+  explicit WindowSignals(std::function<void()> handler);
   ~WindowSignals();
   WindowSignals(const WindowSignals&) = delete;
   WindowSignals& operator=(const WindowSignals&) = delete;

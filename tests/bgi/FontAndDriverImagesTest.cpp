@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "bgi/DriverImage.h"
 #include "bgi/FontImage.h"
 #include "bgi/Graph.h"
 #include "support/Files.h"
 #include "support/RunTool.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> Svga256DriverFile;
-extern const std::span<const std::uint8_t> TriplexFontFile;
-}  // namespace assets
 
 namespace {
 

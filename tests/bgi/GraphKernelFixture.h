@@ -8,16 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "bgi/Graph.h"
 #include "bgi/ImageFormat.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
 #include "support/Mode13h.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> Svga256DriverFile;
-extern const std::span<const std::uint8_t> TriplexFontFile;
-}  // namespace assets
 
 namespace bgitest {
 
@@ -49,11 +46,7 @@ struct InkBox {
 // A fresh machine in text mode with the kernel's tables just filled.
 class GraphKernelTest : public testing::Test {
  protected:
-  GraphKernelTest() {
-    pc::UseMachine(&machine);
-    bgi::StartGraphKernel();
-  }
-  ~GraphKernelTest() override { pc::UseMachine(nullptr); }
+  GraphKernelTest() { bgi::StartGraphKernel(); }
 
   // SVGA256 from the program's images, its mode entered and the Triplex font registered.
   void EnterSvgaMode() {
@@ -91,6 +84,7 @@ class GraphKernelTest : public testing::Test {
   }
 
   pc::Machine machine{pc::MachineOptions{}};
+  pc::CurrentMachineScope inUse{machine};
 };
 
 }  // namespace bgitest

@@ -9,7 +9,9 @@
 #include "bgi/Graph.h"
 #include "crt/Console.h"
 #include "driver/Graphics.h"
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
 #include "support/TextScreen.h"
 
@@ -20,16 +22,12 @@ std::int16_t Absent() { return -1; }
 class GraphicsTest : public testing::Test {
  protected:
   GraphicsTest() {
-    pc::UseMachine(&machine);
     bgi::StartGraphKernel();
     crt::StartConsole();
     // The mode set clears the screen, so the loading screen is read just before it.
     machine.SetModeChangeHook([this] { loadingRow = testing_support::TextRow(machine, 13); });
   }
-  ~GraphicsTest() override {
-    driver::ScenePalette.fill(0);
-    pc::UseMachine(nullptr);
-  }
+  ~GraphicsTest() override { driver::ScenePalette.fill(0); }
 
   // The loading screen's dot row as StartGraphics finds it: two dots from column 15, row 13.
   void WriteDots() {
@@ -40,6 +38,7 @@ class GraphicsTest : public testing::Test {
   static std::array<std::uint8_t, 768> Dac() { return pc::CurrentMachine().Video().Dac(); }
 
   pc::Machine machine{pc::MachineOptions{}};
+  pc::CurrentMachineScope inUse{machine};
   std::string loadingRow;
 };
 
@@ -77,9 +76,9 @@ TEST_F(GraphicsTest, ApplyPaletteLoadsEveryDacEntryFromItsThreeBytes) {
   // Four port writes an entry, in ascending order: the index, then red, green and blue.
   ASSERT_EQ(writes.size(), 1024u);
   for (std::size_t entry = 0; entry < 256; ++entry) {
-    EXPECT_EQ(writes[entry * 4], std::make_pair(std::uint16_t{0x3C8}, static_cast<std::uint8_t>(entry)));
+    EXPECT_EQ(writes[entry * 4], std::make_pair(pc::port::DacWriteIndex, static_cast<std::uint8_t>(entry)));
     for (std::size_t component = 0; component < 3; ++component) {
-      EXPECT_EQ(writes[entry * 4 + 1 + component], std::make_pair(std::uint16_t{0x3C9}, table[entry * 3 + component]));
+      EXPECT_EQ(writes[entry * 4 + 1 + component], std::make_pair(pc::port::DacData, table[entry * 3 + component]));
     }
   }
 }

@@ -49,11 +49,11 @@ void CaptureProgram() {
   pc::Registers registers;
   registers.ax = 0x0013;
   pc::Intr(0x10, registers);
-  for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i % 320 / 2));
+  for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(pc::GraphicsSegment, i, static_cast<std::uint8_t>(i % 320 / 2));
   for (std::uint8_t frame = 0;; ++frame) {
     toolkit::WaitRetrace();
     for (std::uint16_t y = 0; y < 200; ++y) {
-      pc::PokeByte(0xA000, static_cast<std::uint16_t>(y * 320 + frame % 320), CycledColour);
+      pc::PokeByte(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320 + frame % 320), CycledColour);
     }
     toolkit::SetDacColour(CycledColour, frame % 64, 32, 63 - frame % 64);
   }

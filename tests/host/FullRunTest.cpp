@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "driver/MainSequence.h"
-#include "driver/ProgramState.h"
 #include "host/Headless.h"
 #include "support/StateJson.h"
 #include "support/Png.h"

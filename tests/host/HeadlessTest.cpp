@@ -35,7 +35,7 @@ void SampleProgram() {
   crt::Write("key ");
   crt::Write(static_cast<long>(crt::ReadKey()));
   testing_support::EnterMode13h();
-  for (std::uint16_t i = 0; i < 64000; i += 7) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i));
+  for (std::uint16_t i = 0; i < 64000; i += 7) pc::PokeByte(pc::GraphicsSegment, i, static_cast<std::uint8_t>(i));
   toolkit::WaitRetrace();
   toolkit::WaitMs(500);
   pc::Terminate(3);

@@ -5,7 +5,6 @@
 
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
-#include "driver/ProgramState.h"
 #include "host/StateDump.h"
 #include "support/TestMachine.h"
 

@@ -6,6 +6,8 @@
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
 #include "music/Song.h"
+#include "pc/Ports.h"
+#include "pc/Vga.h"
 #include "support/TestMachine.h"
 #include "toolkit/Credits.h"
 #include "toolkit/VgaHelpers.h"
@@ -22,8 +24,8 @@ class Credits : public ::testing::Test {
     driver::StartGraphics();
     testing::internal::GetCapturedStdout();
     machine->SetPortWriteObserver([this](std::uint16_t port, std::uint8_t value) {
-      if (port == 0x3D4) crtcIndex = value;
-      if (port == 0x3D5 && crtcIndex == 8) presetRowScans.push_back(value);
+      if (port == pc::port::CrtcIndex) crtcIndex = value;
+      if (port == pc::port::CrtcData && crtcIndex == pc::Vga::PresetRowScanRegister) presetRowScans.push_back(value);
     });
   }
   void PressSpace() {

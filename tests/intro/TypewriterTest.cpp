@@ -37,7 +37,7 @@ class Typewriter : public ::testing::Test {
 TEST_F(Typewriter, EachCharacterTakesFourSpinnerWaitsAndFiveColourDraws) {
   const std::string_view line = "L0ADiNG! W8 or ... Die?...";
   pc::Nanoseconds start = machine->Now();
-  toolkit::TypeText(line, 1, 5, true, false, true, 7, 150);
+  toolkit::TypeText(line, 1, 5, {.randomSpinColours = true, .spinner = true, .colour = 7, .delayMs = 150});
   // Four waits of 37 ms a character; the writes themselves cost only microseconds of bus time.
   pc::Nanoseconds waits = static_cast<pc::Nanoseconds>(line.size()) * 4 * 37'000'000;
   EXPECT_GE(machine->Now() - start, waits);
@@ -57,7 +57,7 @@ TEST_F(Typewriter, TheSpinnerPlaysInTheCharactersOwnCell) {
   machine->Schedule(37'000'000 * 6 + 1'000'000, [this] {
     EXPECT_EQ(machine.Row(2).substr(0, 2), "a\xB3");
   });
-  toolkit::TypeText("ab", 1, 2, false, false, true, 14, 150);
+  toolkit::TypeText("ab", 1, 2, {.spinner = true, .colour = 14, .delayMs = 150});
   EXPECT_EQ(machine.Row(2).substr(0, 3), "ab ");
   EXPECT_EQ(machine.Cell(2, 2).attribute, 14);
 }
@@ -65,7 +65,7 @@ TEST_F(Typewriter, TheSpinnerPlaysInTheCharactersOwnCell) {
 TEST_F(Typewriter, WithoutTheSpinnerAPlainPauseComesFirstAndNoColourIsDrawn) {
   pc::Nanoseconds start = machine->Now();
   machine->Schedule(start + 99'000'000, [this] { EXPECT_EQ(machine.Row(1).substr(0, 1), " "); });
-  toolkit::TypeText("xyz", 1, 1, true, false, false, 15 + 16, 100);
+  toolkit::TypeText("xyz", 1, 1, {.randomSpinColours = true, .colour = 15 + 16, .delayMs = 100});
   EXPECT_GE(machine->Now() - start, 300'000'000);
   EXPECT_LT(machine->Now() - start, 300'100'000);
   std::vector<std::uint32_t> after = NextDraws();
@@ -75,14 +75,14 @@ TEST_F(Typewriter, WithoutTheSpinnerAPlainPauseComesFirstAndNoColourIsDrawn) {
 
 TEST_F(Typewriter, ShortDelaysGiveZeroLengthSpinnerWaits) {
   pc::Nanoseconds start = machine->Now();
-  toolkit::TypeText("fast", 3, 9, true, false, true, 7, 3);
+  toolkit::TypeText("fast", 3, 9, {.randomSpinColours = true, .spinner = true, .colour = 7, .delayMs = 3});
   EXPECT_LT(machine->Now() - start, 100'000);  // bus time of the writes only
   EXPECT_EQ(machine.Row(9).substr(2, 4), "fast");
 }
 
 TEST_F(Typewriter, LookAlikesDrawOneTableAPerCharacterAndKeepNonLetters) {
   const std::string_view text = "aA z9.\x82";
-  toolkit::TypeText(text, 1, 3, false, true, false, 7, 0);
+  toolkit::TypeText(text, 1, 3, {.lookAlikes = true, .colour = 7, .delayMs = 0});
   crt::SetRandSeed(99);
   std::string expected;
   for (char c : text) {
@@ -94,7 +94,7 @@ TEST_F(Typewriter, LookAlikesDrawOneTableAPerCharacterAndKeepNonLetters) {
   EXPECT_EQ(machine.Row(3)[4], '9');
   EXPECT_EQ(static_cast<std::uint8_t>(machine.Row(3)[6]), 0x82);
   // Off, the text goes out exactly as passed, lower case included.
-  toolkit::TypeText("CoDeD BY ", 1, 4, false, false, false, 7, 0);
+  toolkit::TypeText("CoDeD BY ", 1, 4, {.colour = 7, .delayMs = 0});
   EXPECT_EQ(machine.Row(4).substr(0, 9), "CoDeD BY ");
 }
 

@@ -10,12 +10,9 @@
 
 #include "OplLogReader.h"
 #include "PlayerTraces.h"
+#include "assets/EmbeddedAssets.h"
 #include "support/Files.h"
 #include "support/RunTool.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 

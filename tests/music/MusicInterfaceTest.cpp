@@ -49,14 +49,14 @@ TEST_F(MusicInterfaceTest, StopWithoutStartDoesNothing) {
   music::FadeMusic();
   music::StopMusic();
   EXPECT_TRUE(machine->Chip().TakeLog().empty());
-  EXPECT_EQ(pc::GetIntVec(0x1C), &pc::BiosTimerHook);
+  EXPECT_EQ(pc::GetIntVec(pc::TimerHookVector), &pc::BiosTimerHook);
   EXPECT_FALSE(hsc::IsPlaying());
 }
 
 TEST_F(MusicInterfaceTest, StartReturnsAtOnceAndTheTickPlaysOn) {
   machine->Chip().EnableLog(true);
   pc::Nanoseconds before = machine->Now();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   EXPECT_EQ(machine->Now(), before);
   std::size_t startWrites = machine->Chip().TakeLog().size();
   EXPECT_GT(startWrites, 0u);
@@ -81,15 +81,15 @@ TEST_F(MusicInterfaceTest, EarlierTickRoutineGetsTicksOnlyWhenChained) {
   };
   for (Case c : {Case{1, false}, Case{0, true}, Case{2, true}}) {
     SCOPED_TRACE(int{c.noChain});
-    pc::SetIntVec(0x1C, &EarlierRoutine);
+    pc::SetIntVec(pc::TimerHookVector, &EarlierRoutine);
     EarlierRoutineTicks = 0;
     std::int64_t ticksBefore = machine->TimerTicks();
-    music::StartMusic(music::SongBlob, 0, c.noChain);
+    music::StartMusic(music::SongBlob, {.polled = 0, .noChain = c.noChain});
     machine->WaitFor(2 * Second);
     auto ticks = static_cast<int>(machine->TimerTicks() - ticksBefore);
     EXPECT_EQ(EarlierRoutineTicks, c.chained ? ticks : 0);
     music::StopMusic();
-    EXPECT_EQ(pc::GetIntVec(0x1C), &EarlierRoutine);
+    EXPECT_EQ(pc::GetIntVec(pc::TimerHookVector), &EarlierRoutine);
     EarlierRoutineTicks = 0;
     machine->WaitFor(Second);
     EXPECT_EQ(EarlierRoutineTicks, 18) << "the earlier routine ticks on after the stop";
@@ -98,11 +98,11 @@ TEST_F(MusicInterfaceTest, EarlierTickRoutineGetsTicksOnlyWhenChained) {
 
 TEST_F(MusicInterfaceTest, AfterStopNoVoiceSounds) {
   CaptureSound();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(30 * Second);
   ASSERT_GT(Loudness(sound, 25, 30), 500.0);
   music::StopMusic();
-  EXPECT_EQ(pc::GetIntVec(0x1C), &pc::BiosTimerHook);
+  EXPECT_EQ(pc::GetIntVec(pc::TimerHookVector), &pc::BiosTimerHook);
   std::size_t stoppedAt = sound.size();
   machine->WaitFor(Second);
   machine->SyncAudio();
@@ -114,7 +114,7 @@ TEST_F(MusicInterfaceTest, AfterStopNoVoiceSounds) {
 // and is gone (beyond 40 dB down) about 3.5 s later, while the song goes on underneath.
 TEST_F(MusicInterfaceTest, FadeDiesAwayInAboutThreeAndAHalfSeconds) {
   CaptureSound();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(40 * Second);
   machine->SyncAudio();
   std::vector<std::int16_t> unfaded = std::exchange(sound, {});
@@ -123,7 +123,7 @@ TEST_F(MusicInterfaceTest, FadeDiesAwayInAboutThreeAndAHalfSeconds) {
   machine->WaitFor(Second);
   machine->SyncAudio();
   sound.clear();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(30 * Second);
   music::FadeMusic();
   machine->WaitFor(10 * Second);
@@ -134,7 +134,7 @@ TEST_F(MusicInterfaceTest, FadeDiesAwayInAboutThreeAndAHalfSeconds) {
   EXPECT_LT(Ratio(31.6, 31.9), 0.35) << "half-way";
   EXPECT_GT(Ratio(31.6, 31.9), 0.03) << "half-way";
   EXPECT_LT(Ratio(33.6, 36.0), 0.01) << "silent from 3.5 s on";
-  EXPECT_STREQ(pc::GetIntVec(0x1C)->name, "hsc player") << "still playing, inaudibly";
+  EXPECT_STREQ(pc::GetIntVec(pc::TimerHookVector)->name, "hsc player") << "still playing, inaudibly";
 }
 
 TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {
@@ -147,13 +147,13 @@ TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {
     });
   };
   machine->Chip().EnableLog(true);
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   RunTicks(60);
   std::vector<pc::OplWrite> ticked = machine->Chip().TakeLog();
   music::StopMusic();
   machine->Chip().TakeLog();
 
-  music::StartMusic(music::SongBlob, 1, 1);
+  music::StartMusic(music::SongBlob, {.polled = 1, .noChain = 1});
   RunTicks(60);
   std::vector<pc::OplWrite> beforePoll = machine->Chip().TakeLog();
   ASSERT_FALSE(beforePoll.empty());
@@ -169,7 +169,7 @@ TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {
 
 TEST_F(MusicInterfaceTest, StateDumpShowsPlayerAndSong) {
   music::ClearMusicGlobals();
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   machine->WaitFor(pc::NanosecondsPerSecond);
   music::FadeMusic();
   machine->WaitFor(pc::NanosecondsPerSecond / 2);

@@ -3,16 +3,13 @@
 
 #include <cstdlib>
 
+#include "assets/EmbeddedAssets.h"
 #include "OplLogReader.h"
 #include "host/Headless.h"
 #include "host/Window.h"
 #include "hsc/TimerPlayer.h"
 #include "support/TestMachine.h"
 #include "support/XvfbServer.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 
@@ -24,7 +21,7 @@ host::HostOptions Parse(const std::vector<std::string>& arguments) {
 
 // Three seconds of the song, then the stop that silences the chip.
 void PlayBriefly() {
-  hsc::Start(assets::SongFile, false, false);
+  hsc::Start(assets::SongFile, {.polled = false, .chain = false});
   pc::CurrentMachine().WaitFor(3 * pc::NanosecondsPerSecond);
   hsc::Stop();
   pc::Terminate(5);

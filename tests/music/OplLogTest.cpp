@@ -3,14 +3,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "assets/EmbeddedAssets.h"
 #include "OplLogReader.h"
 #include "host/OplLog.h"
 #include "hsc/TimerPlayer.h"
 #include "support/TestMachine.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 
@@ -18,13 +15,13 @@ using testing_support::TestMachine;
 
 // The song played, faded, stopped and started again: plain writes, and resets inside the log.
 void PlayTheSong(pc::Machine& machine) {
-  hsc::Start(assets::SongFile, false, false);
+  hsc::Start(assets::SongFile, {.polled = false, .chain = false});
   machine.WaitFor(8 * pc::NanosecondsPerSecond);
   hsc::FadeOut();
   machine.WaitFor(4 * pc::NanosecondsPerSecond);
   hsc::Stop();
   machine.WaitFor(pc::NanosecondsPerSecond / 2);
-  hsc::Start(assets::SongFile, false, false);
+  hsc::Start(assets::SongFile, {.polled = false, .chain = false});
   machine.WaitFor(2 * pc::NanosecondsPerSecond);
   hsc::Stop();
   machine.SyncAudio();

@@ -5,11 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "hsc/Player.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 

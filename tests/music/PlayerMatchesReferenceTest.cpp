@@ -3,12 +3,9 @@
 #include <vector>
 
 #include "EffectModules.h"
+#include "assets/EmbeddedAssets.h"
 #include "hsc/Module.h"
 #include "PlayerTraces.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace music_test {
 namespace {

@@ -32,7 +32,7 @@ Played PlayOn(pc::ClockKind clock) {
     machine->WaitFor(ms * 1'000'000LL);
   };
   wait(30);
-  music::StartMusic(music::SongBlob, 0, 1);
+  music::StartMusic(music::SongBlob, {.polled = 0, .noChain = 1});
   for (int step = 0; step < 5; ++step) wait(90);
   music::FadeMusic();
   wait(150);

@@ -2,12 +2,9 @@
 
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "hsc/Module.h"
 #include "hsc/SongLength.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace {
 

@@ -97,7 +97,8 @@ TEST(KeyboardBuffer, EmptiedByCopyingTheTailWordIntoTheHeadWord) {
   crt::StartConsole();
   PressKey(pc::PcKey::X);
   PressKey(pc::PcKey::Enter);
-  pc::PokeWord(0x40, 0x1A, pc::PeekWord(0x40, 0x1C));
+  pc::PokeWord(pc::BiosDataArea::Segment, pc::BiosDataArea::KeyboardHeadOffset,
+               pc::PeekWord(pc::BiosDataArea::Segment, pc::BiosDataArea::KeyboardTailOffset));
   EXPECT_FALSE(crt::KeyPressed());
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "pc/Ports.h"
 #include "pc/Services.h"
 #include "support/Mode13h.h"
 #include "support/TestMachine.h"
@@ -18,9 +19,9 @@ const pc::InterruptRoutine CountingHook{"counting", [](pc::Machine&) { ++TicksSe
 
 TEST(Machine, TimerTicksCallVector1CAtTheBiosRate) {
   TestMachine machine;
-  EXPECT_STREQ(pc::GetIntVec(0x1C)->name, "bios");
+  EXPECT_STREQ(pc::GetIntVec(pc::TimerHookVector)->name, "bios");
   TicksSeen = 0;
-  pc::SetIntVec(0x1C, &CountingHook);
+  pc::SetIntVec(pc::TimerHookVector, &CountingHook);
   machine->WaitFor(100 * pc::NanosecondsPerSecond);
   // 1,193,182 / 65,536 = 18.2065 Hz
   EXPECT_EQ(TicksSeen, 1820);
@@ -31,12 +32,12 @@ TEST(Machine, VideoMemoryCostsBusTime) {
   TestMachine machine;
   EnterMode13h();
   pc::Nanoseconds start = machine->Now();
-  for (std::uint16_t i = 0; i < 40'000; ++i) pc::PokeByte(0xA000, i, 1);
+  for (std::uint16_t i = 0; i < 40'000; ++i) pc::PokeByte(pc::GraphicsSegment, i, 1);
   machine->FlushChargedTime();
   EXPECT_EQ(machine->Now() - start, 40'000 * 250);  // single writes: 0.25 us each
   start = machine->Now();
   std::vector<std::uint8_t> row(300, 2);
-  for (std::uint16_t y = 0; y < 200; ++y) pc::MoveToMemory(0xA000, static_cast<std::uint16_t>(y * 320), row);
+  for (std::uint16_t y = 0; y < 200; ++y) pc::MoveToMemory(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320), row);
   machine->FlushChargedTime();
   EXPECT_EQ(machine->Now() - start, 200 * 75 * 250);  // block moves: four bytes a transfer
   EXPECT_EQ(PixelAt(*machine, 299, 199), 2);
@@ -49,7 +50,7 @@ TEST(Machine, LatchesAFrameAtEveryRefreshAndShowsWritesFromTheNextOne) {
   machine->WaitUntil(vga.RefreshTime(10) + 1000);
   std::uint64_t latched = machine->DisplayedFrame().refresh;
   EXPECT_EQ(latched, 10u);
-  pc::PokeByte(0xA000, 0, 42);
+  pc::PokeByte(pc::GraphicsSegment, 0, 42);
   EXPECT_EQ(machine->DisplayedFrame().pixels[0], 0);
   machine->WaitUntil(vga.RefreshTime(11));
   EXPECT_EQ(machine->DisplayedFrame().pixels[0], 42);
@@ -59,9 +60,9 @@ TEST(Machine, LatchesAFrameAtEveryRefreshAndShowsWritesFromTheNextOne) {
 TEST(Machine, AModeSetClearsTheScreenAndReloadsTheDefaultPalette) {
   TestMachine machine;
   EnterMode13h();
-  pc::PokeByte(0xA000, 100, 9);
-  pc::OutPort(0x3C8, 1);
-  pc::OutPort(0x3C9, 63);
+  pc::PokeByte(pc::GraphicsSegment, 100, 9);
+  pc::OutPort(pc::port::DacWriteIndex, 1);
+  pc::OutPort(pc::port::DacData, 63);
   EnterMode13h();
   EXPECT_EQ(PixelAt(*machine, 100, 0), 0);
   auto dac = machine->Video().Dac();

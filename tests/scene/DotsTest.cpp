@@ -12,8 +12,8 @@ namespace {
 
 using DotsTest = SceneTest;
 
-scene::DotPosition& Dot(int n) { return scene::DotPositions[static_cast<std::size_t>(n - 1)]; }
-scene::DotDirection& Direction(int n) { return scene::DotDirections[static_cast<std::size_t>(n - 1)]; }
+scene::DotPosition& Dot(int n) { return scene::DotPositionOf(n); }
+scene::DotDirection& Direction(int n) { return scene::DotDirectionOf(n); }
 
 // Dots apart from each other in a grid, all flags 0.
 void PlaceInGrid() {

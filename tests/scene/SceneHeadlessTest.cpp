@@ -8,7 +8,6 @@
 
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
-#include "driver/ProgramState.h"
 #include "host/Headless.h"
 #include "scene/FrameLoop.h"
 #include "scene/SceneMemory.h"

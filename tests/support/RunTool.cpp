@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
 
 namespace testing_support {
 

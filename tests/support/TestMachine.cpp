@@ -7,11 +7,7 @@ pc::MachineOptions TestMachine::InFolder(pc::MachineOptions options, const std::
   return options;
 }
 
-TestMachine::TestMachine(pc::MachineOptions options) : machine(InFolder(options, folder.Path())) {
-  pc::UseMachine(&machine);
-}
-
-TestMachine::~TestMachine() { pc::UseMachine(nullptr); }
+TestMachine::TestMachine(pc::MachineOptions options) : machine(InFolder(options, folder.Path())), inUse(machine) {}
 
 int TestMachine::Run(const std::function<void()>& program) {
   try {

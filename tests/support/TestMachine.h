@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
 #include "support/Files.h"
@@ -14,7 +15,6 @@ namespace testing_support {
 class TestMachine {
  public:
   explicit TestMachine(pc::MachineOptions options = {});
-  ~TestMachine();
 
   pc::Machine& operator*() { return machine; }
   pc::Machine* operator->() { return &machine; }
@@ -31,6 +31,7 @@ class TestMachine {
 
   TempFolder folder;
   pc::Machine machine;
+  pc::CurrentMachineScope inUse;
 };
 
 }  // namespace testing_support

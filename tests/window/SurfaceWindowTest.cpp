@@ -12,6 +12,7 @@
 #include "host/Renderer.h"
 #include "host/Window.h"
 #include "host/WindowLayout.h"
+#include "pc/Ports.h"
 #include "pc/Services.h"
 #include "support/ReferenceScaling.h"
 #include "support/TestMachine.h"
@@ -80,10 +81,10 @@ pc::Frame DrawText() {
 
 // A 320 x 200 pattern of fine detail in a palette of its own.
 pc::Frame DrawGraphics() {
-  pc::OutPort(0x3C8, 0);
-  for (int i = 0; i < 256 * 3; ++i) pc::OutPort(0x3C9, static_cast<std::uint8_t>((i * 29) % 64));
+  pc::OutPort(pc::port::DacWriteIndex, 0);
+  for (int i = 0; i < 256 * 3; ++i) pc::OutPort(pc::port::DacData, static_cast<std::uint8_t>((i * 29) % 64));
   for (std::uint16_t y = 0; y < 200; ++y) {
-    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, y * 320 + x, static_cast<std::uint8_t>(x * 7 + y * 13));
+    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(pc::GraphicsSegment, y * 320 + x, static_cast<std::uint8_t>(x * 7 + y * 13));
   }
   Wait(300);
   return LatchNow();

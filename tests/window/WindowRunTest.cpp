@@ -14,6 +14,9 @@
 #include "host/VgaFont.h"
 #include "host/Window.h"
 #include "pc/Keyboard.h"
+#include "pc/Ports.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 #include "pc/Services.h"
 #include "support/Mode13h.h"
 #include "support/Png.h"
@@ -55,10 +58,10 @@ void Wait(int ms) { pc::CurrentMachine().WaitFor(static_cast<pc::Nanoseconds>(ms
 
 // The left half of the 320 x 200 screen in DAC colour 1 (pure red), the right half in 2 (blue).
 void PaintHalves() {
-  pc::OutPort(0x3C8, 1);
-  for (std::uint8_t component : {63, 0, 0, 0, 0, 63}) pc::OutPort(0x3C9, component);
+  pc::OutPort(pc::port::DacWriteIndex, 1);
+  for (std::uint8_t component : {63, 0, 0, 0, 0, 63}) pc::OutPort(pc::port::DacData, component);
   for (std::uint16_t y = 0; y < 200; ++y) {
-    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, y * 320 + x, x < 160 ? 1 : 2);
+    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(pc::GraphicsSegment, y * 320 + x, x < 160 ? 1 : 2);
   }
 }
 
@@ -199,7 +202,7 @@ TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesT
       Wait(300);
     }
     const pc::BiosDataArea& bios = pc::CurrentMachine().BiosData();
-    keyReachedTheProgram = bios.Word(pc::keyboard::HeadOffset) != bios.Word(pc::keyboard::TailOffset);
+    keyReachedTheProgram = bios.Word(pc::BiosDataArea::KeyboardHeadOffset) != bios.Word(pc::BiosDataArea::KeyboardTailOffset);
     pc::Terminate(0);
   }, {});
   std::string error = testing::internal::GetCapturedStderr();

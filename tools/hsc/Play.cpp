@@ -66,9 +66,9 @@ int Play(ModuleBytes module, const Arguments& arguments) {
   // The song runs on the emulated clock, paced here to the wall clock a little ahead of the
   // device, and simply not advanced while paused.
   pc::Machine machine(pc::MachineOptions{});
-  MachineInUse inUse(machine);
+  pc::CurrentMachineScope inUse(machine);
   machine.SetAudioSink([&audio](std::span<const std::int16_t> stereo) { audio.Play(stereo); });
-  hsc::Start(module, false, false);
+  hsc::Start(module, {.polled = false, .chain = false});
   const std::int64_t startSample = machine.Chip().SamplesRendered();
   const pc::Nanoseconds endTime = pc::SampleTime(startSample + end);
   auto anchorWall = std::chrono::steady_clock::now();

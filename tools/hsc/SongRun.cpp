@@ -44,7 +44,7 @@ std::int64_t EndSample(std::span<const std::uint8_t> module, const Length& lengt
 }
 
 void PlayUntil(pc::Machine& machine, std::span<const std::uint8_t> module, std::int64_t endSample) {
-  hsc::Start(module, false, false);
+  hsc::Start(module, {.polled = false, .chain = false});
   // Just before the end sample's time: every tick before it has run, none at it.
   machine.WaitUntil(pc::SampleTime(endSample) - 1);
   machine.SyncAudio();

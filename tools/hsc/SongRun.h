@@ -6,18 +6,9 @@
 
 #include "Arguments.h"
 #include "pc/Machine.h"
-#include "pc/Services.h"
+#include "pc/CurrentMachine.h"
 
 namespace hsc_tool {
-
-// The machine that the services reach while this lives.
-class MachineInUse {
- public:
-  explicit MachineInUse(pc::Machine& machine) { pc::UseMachine(&machine); }
-  ~MachineInUse() { pc::UseMachine(nullptr); }
-  MachineInUse(const MachineInUse&) = delete;
-  MachineInUse& operator=(const MachineInUse&) = delete;
-};
 
 // The module's bytes; BadArgument when the file cannot be read or cannot be a module.
 std::vector<std::uint8_t> ReadModule(const std::string& path);

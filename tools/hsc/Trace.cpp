@@ -17,7 +17,7 @@ void PrintWrite(const pc::OplWrite& write) {
 
 int Trace(pc::Machine& machine, ModuleBytes module, long ticks) {
   machine.Chip().EnableLog(true);
-  hsc::Start(module, false, false);
+  hsc::Start(module, {.polled = false, .chain = false});
   machine.WaitUntil(pc::SampleTime(pc::TickSample(ticks)));
   std::vector<pc::OplWrite> log = machine.Chip().TakeLog();
   // Tick n writes just before sample TickSample(n); the start writes before tick 1.

@@ -12,7 +12,7 @@ constexpr int BadArguments = 2;
 
 int RunOnEmulatedClock(const hsc_tool::Arguments& arguments, const std::vector<std::uint8_t>& module) {
   pc::Machine machine(pc::MachineOptions{});
-  hsc_tool::MachineInUse inUse(machine);
+  pc::CurrentMachineScope inUse(machine);
   if (arguments.command == hsc_tool::Command::Trace) return hsc_tool::Trace(machine, module, arguments.ticks);
   if (arguments.command == hsc_tool::Command::Render) return hsc_tool::Render(machine, module, arguments);
   return hsc_tool::Export(machine, module, arguments);

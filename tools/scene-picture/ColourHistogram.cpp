@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace picture {
+
 namespace {
 
 std::uint32_t SourceKey(const RgbImage& image, std::size_t pixel) {
@@ -38,3 +40,5 @@ std::vector<WeightedColour> CountColours(const RgbImage& image, float dacScale) 
   }
   return colours;
 }
+
+}  // namespace picture

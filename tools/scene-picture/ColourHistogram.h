@@ -6,6 +6,8 @@
 #include "DacColour.h"
 #include "RgbImage.h"
 
+namespace picture {
+
 // One distinct source colour of the picture, with the number of pixels that have it.
 struct WeightedColour {
   std::uint32_t sourceKey = 0;  // 0xRRGGBB of the raster, a total order for stable sorting
@@ -18,3 +20,5 @@ float DacScale(const RgbImage& image);
 
 // The distinct colours of all pixels that are not pure black, ordered by sourceKey.
 std::vector<WeightedColour> CountColours(const RgbImage& image, float dacScale);
+
+}  // namespace picture

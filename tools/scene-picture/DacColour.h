@@ -2,6 +2,8 @@
 
 #include "IndexedPicture.h"
 
+namespace picture {
+
 // A colour on the DAC's scale (0..63 per component) with fractions kept, for averaging
 // and distance measures while the palette is being chosen.
 struct DacColour {
@@ -22,3 +24,5 @@ inline float ColourDistance(const DacColour& a, const DacColour& b) {
 inline DacColour ToDacColour(const DacEntry& entry) {
   return {static_cast<float>(entry.red), static_cast<float>(entry.green), static_cast<float>(entry.blue)};
 }
+
+}  // namespace picture

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace picture {
+
 DacEntry DotColour(int dot) {
   constexpr double GoldenAngle = 137.50776405;
   constexpr double Saturations[3] = {0.95, 0.7, 0.45};
@@ -22,3 +24,5 @@ DacEntry DotColour(int dot) {
   const auto level = [floor](double component) { return static_cast<std::uint8_t>(std::lround(component + floor)); };
   return {level(red), level(green), level(blue)};
 }
+
+}  // namespace picture

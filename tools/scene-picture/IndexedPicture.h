@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int PictureWidth = 320;
-constexpr int PictureHeight = 200;
+#include "scene/PictureLayout.h"
+
+namespace picture {
+
+using scene::PictureHeight;
+using scene::PictureWidth;
 constexpr int PaletteSize = 256;
 // No palette component goes above this DAC level: the picture's brightest component is
 // mapped to it.
@@ -25,3 +29,5 @@ struct IndexedPicture {
   std::array<DacEntry, PaletteSize> palette{};
   std::vector<std::uint8_t> pixels;
 };
+
+}  // namespace picture

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace picture {
+
 namespace {
 
 // Index of the nearest centre, fixed centres first (numbered 0..fixed-1), then free ones.
@@ -46,3 +48,5 @@ void RefineByKMeans(const std::vector<WeightedColour>& colours, const std::vecto
     }
   }
 }
+
+}  // namespace picture

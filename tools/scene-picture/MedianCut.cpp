@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace picture {
+
 namespace {
 
 // Component weights of ColourDistance, so boxes are judged in the same measure.
@@ -84,3 +86,5 @@ std::vector<DacColour> SplitByMedianCut(std::vector<WeightedColour> colours, int
   for (const Box& box : boxes) means.push_back(box.mean);
   return means;
 }
+
+}  // namespace picture

@@ -5,6 +5,8 @@
 #include "DacColour.h"
 #include "SceneLayout.h"
 
+namespace picture {
+
 namespace {
 
 // Peak-to-peak size of the dither offset, in DAC levels: enough to break the bands of
@@ -27,7 +29,7 @@ int BayerThreshold(int x, int y) {
 std::vector<int> UsableIndices(const std::array<DacEntry, PaletteSize>& palette) {
   std::vector<int> usable = {0};
   for (int index = 1; index < PaletteSize; ++index) {
-    if (index != CycledIndex && !(palette[index] == DacEntry{})) usable.push_back(index);
+    if (index != scene::CycledColour && !(palette[index] == DacEntry{})) usable.push_back(index);
   }
   return usable;
 }
@@ -61,3 +63,5 @@ std::vector<std::uint8_t> MapPixels(const RgbImage& image, float dacScale,
   }
   return pixels;
 }
+
+}  // namespace picture

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace picture {
+
 RgbImage DecodePng(std::span<const std::uint8_t> png) {
   png_image reading{};
   reading.version = PNG_IMAGE_VERSION;
@@ -43,3 +45,5 @@ void WritePng(const std::string& path, const RgbImage& image) {
     throw std::runtime_error("cannot write " + path + ": " + writing.message);
   }
 }
+
+}  // namespace picture

@@ -11,6 +11,8 @@
 #include "PixelMapper.h"
 #include "SceneLayout.h"
 
+namespace picture {
+
 namespace {
 
 constexpr int KMeansRounds = 12;
@@ -40,7 +42,7 @@ IndexedPicture QuantisePicture(RgbImage image) {
   std::vector<DacColour> fixedCentres = {DacColour{}};
   for (int dot = 1; dot <= DotCount; ++dot) {
     picture.palette[dot] = DotColour(dot);
-    if (dot != CycledIndex) fixedCentres.push_back(ToDacColour(picture.palette[dot]));
+    if (dot != scene::CycledColour) fixedCentres.push_back(ToDacColour(picture.palette[dot]));
   }
 
   std::vector<DacColour> freeCentres = SplitByMedianCut(colours, PaletteSize - FirstFreeIndex);
@@ -53,3 +55,5 @@ IndexedPicture QuantisePicture(RgbImage image) {
   picture.pixels = MapPixels(image, dacScale, picture.palette);
   return picture;
 }
+
+}  // namespace picture

@@ -1,5 +1,7 @@
 #include "RixFile.h"
 
+namespace picture {
+
 namespace {
 
 void AppendWord(std::vector<std::uint8_t>& bytes, unsigned value) {
@@ -21,3 +23,5 @@ std::vector<std::uint8_t> EncodeRix(const IndexedPicture& picture) {
   bytes.insert(bytes.end(), picture.pixels.begin(), picture.pixels.end());
   return bytes;
 }
+
+}  // namespace picture

@@ -12,7 +12,7 @@
 
 #include "PngCodec.h"
 
-extern char** environ;
+namespace picture {
 
 namespace {
 
@@ -83,3 +83,5 @@ RgbImage RasteriseSvg(const std::string& svgPath, int width, int height) {
   }
   return image;
 }
+
+}  // namespace picture

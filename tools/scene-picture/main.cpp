@@ -55,9 +55,10 @@ void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
 int main(int argc, char** argv) {
   try {
     const Options options = ParseOptions(argc, argv);
-    const IndexedPicture picture = QuantisePicture(RasteriseSvg(options.drawingPath, PictureWidth, PictureHeight));
-    WriteFileBytes(options.picturePath, EncodeRix(picture));
-    if (!options.previewPath.empty()) WritePng(options.previewPath, RenderScenePreview(picture));
+    using namespace picture;
+    const IndexedPicture quantised = QuantisePicture(RasteriseSvg(options.drawingPath, PictureWidth, PictureHeight));
+    WriteFileBytes(options.picturePath, EncodeRix(quantised));
+    if (!options.previewPath.empty()) WritePng(options.previewPath, RenderScenePreview(quantised));
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make-scene-picture: %s\n", error.what());

@@ -6,21 +6,19 @@
 #include <optional>
 #include <sstream>
 
+#include "hsc/Module.h"
+
 namespace score {
 
 namespace {
 
-constexpr int InstrumentCount = 128;
-constexpr int InstrumentBytes = 12;
-constexpr int OrderOffset = InstrumentCount * InstrumentBytes;
-constexpr int OrderLength = 51;
-constexpr int PatternOffset = OrderOffset + OrderLength;
-constexpr int MaxPatterns = 50;
-constexpr int Rows = 64;
-constexpr int Channels = 9;
-constexpr int PatternBytes = Rows * Channels * 2;
-constexpr std::uint8_t OrderEnd = 0xFF;
-constexpr std::uint8_t PauseNote = 0x7F;
+// The module's layout is the player's own.
+using hsc::ChannelCount;
+using hsc::InstrumentCount;
+using hsc::MaxPatterns;
+using hsc::OrderEnd;
+using hsc::OrderLength;
+using hsc::RowsPerPattern;
 
 // One operator's parameters, by the names of the chip's register fields.
 struct Operator {
@@ -38,7 +36,7 @@ struct Instrument {
 struct Cell {
   std::uint8_t note = 0, effect = 0;
 };
-using Pattern = std::array<Cell, Rows * Channels>;
+using Pattern = std::array<Cell, RowsPerPattern * ChannelCount>;
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t\r");
@@ -209,12 +207,13 @@ void Compiler::SetChannel(const std::vector<std::string_view>& words) {
 void Compiler::SetOrder(const std::vector<std::string_view>& words) {
   if (orderLine != 0) Fail("a second order list (the first is on line " + std::to_string(orderLine) + ")");
   orderLine = lineNumber;
-  if (words.size() - 1 > OrderLength) Fail("the order list has room for 51 entries");
+  if (words.size() - 1 > OrderLength) Fail("the order list has room for " + std::to_string(OrderLength) + " entries");
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (words[i] == "end") {
       order.push_back(OrderEnd);
     } else if (words[i].starts_with('>')) {
-      order.push_back(static_cast<std::uint8_t>(0x80 | Ranged(words[i].substr(1), "a jump's position", 0, 49)));
+      int position = Ranged(words[i].substr(1), "a jump's position", 0, hsc::LastJump - hsc::FirstJump);
+      order.push_back(static_cast<std::uint8_t>(hsc::FirstJump + position));
     } else {
       order.push_back(static_cast<std::uint8_t>(Ranged(words[i], "a pattern number", 0, MaxPatterns - 1)));
     }
@@ -240,14 +239,14 @@ void Compiler::CompileRow(std::string_view line) {
     if (bar == std::string_view::npos) break;
     at = bar + 1;
   }
-  int row = Ranged(fields[0], "a row number", 0, Rows - 1);
+  int row = Ranged(fields[0], "a row number", 0, RowsPerPattern - 1);
   if (row <= lastRow) Fail("row " + std::to_string(row) + " comes after row " + std::to_string(lastRow));
   lastRow = row;
-  if (fields.size() != Channels + 1) {
+  if (fields.size() != ChannelCount + 1) {
     Fail("a row needs 9 cells, this one has " + std::to_string(fields.size() - 1));
   }
-  for (int channel = 0; channel < Channels; ++channel) {
-    (*currentPattern)[row * Channels + channel] = CompileCell(fields[channel + 1], channel);
+  for (int channel = 0; channel < ChannelCount; ++channel) {
+    (*currentPattern)[row * ChannelCount + channel] = CompileCell(fields[channel + 1], channel);
   }
 }
 
@@ -259,7 +258,7 @@ Cell Compiler::CompileCell(std::string_view text, int channel) {
   Cell cell;
   if (words[0].starts_with('@')) {
     if (words[1] != "..") Fail("channel " + std::to_string(channel) + ": an instrument change takes no effect");
-    cell.note = 0x80;
+    cell.note = hsc::InstrumentChange;
     cell.effect = static_cast<std::uint8_t>(Ranged(words[0].substr(1), "an instrument number", 0, InstrumentCount - 1));
     return cell;
   }
@@ -273,7 +272,7 @@ Cell Compiler::CompileCell(std::string_view text, int channel) {
 
 std::uint8_t Compiler::CompileNote(std::string_view word, int channel) {
   if (word == "---") return 0;
-  if (word == "===") return PauseNote;
+  if (word == "===") return hsc::PauseNote;
   static constexpr std::string_view Names[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
                                                   "F#", "G-", "G#", "A-", "A#", "B-"};
   if (word.size() == 3) {
@@ -290,10 +289,8 @@ std::uint8_t OperatorCharacter(const Operator& op) {
   return static_cast<std::uint8_t>(op.tremolo << 7 | op.vibrato << 6 | op.hold << 5 | op.ksr << 4 | op.multiplier);
 }
 
-// The module keeps the key-scale field with its bits swapped where bit 6 is set.
 std::uint8_t StoredLevel(const Operator& op) {
-  auto chip = static_cast<std::uint8_t>(op.keyscale << 6 | op.level);
-  return static_cast<std::uint8_t>(chip ^ ((chip & 0x40) << 1));
+  return hsc::ChipKeyScaleOrder(static_cast<std::uint8_t>(op.keyscale << 6 | op.level));
 }
 
 std::vector<std::uint8_t> Compiler::Assemble() const {
@@ -306,35 +303,41 @@ std::vector<std::uint8_t> Compiler::Assemble() const {
     }
   }
   for (std::uint8_t entry : order) {
-    if (entry < 0x80 && entry >= patternCount) {
+    if (entry < hsc::FirstJump && entry >= patternCount) {
       throw ScoreError(orderLine, "the order list plays pattern " + std::to_string(entry) + ", which is not defined");
     }
   }
 
-  std::vector<std::uint8_t> module(PatternOffset + patternCount * PatternBytes + 1, 0);
+  namespace at = hsc::instrument;
+  std::vector<std::uint8_t> module(hsc::PatternOffset + patternCount * hsc::PatternBytes + 1, 0);
   for (int number = 0; number < InstrumentCount; ++number) {
     const Instrument& instrument = instruments[number];
-    std::uint8_t* bytes = &module[number * InstrumentBytes];
-    bytes[0] = OperatorCharacter(instrument.carrier);
-    bytes[1] = OperatorCharacter(instrument.modulator);
-    bytes[2] = StoredLevel(instrument.carrier);
-    bytes[3] = StoredLevel(instrument.modulator);
-    bytes[4] = static_cast<std::uint8_t>(instrument.carrier.attack << 4 | instrument.carrier.decay);
-    bytes[5] = static_cast<std::uint8_t>(instrument.modulator.attack << 4 | instrument.modulator.decay);
-    bytes[6] = static_cast<std::uint8_t>(instrument.carrier.sustain << 4 | instrument.carrier.release);
-    bytes[7] = static_cast<std::uint8_t>(instrument.modulator.sustain << 4 | instrument.modulator.release);
-    bytes[8] = static_cast<std::uint8_t>(instrument.feedback << 1 | instrument.additive);
-    bytes[9] = static_cast<std::uint8_t>(instrument.carrier.wave);
-    bytes[10] = static_cast<std::uint8_t>(instrument.modulator.wave);
-    bytes[11] = static_cast<std::uint8_t>(instrument.finetune << 4);
+    std::uint8_t* bytes = &module[number * hsc::InstrumentBytes];
+    bytes[at::CarrierCharacter] = OperatorCharacter(instrument.carrier);
+    bytes[at::ModulatorCharacter] = OperatorCharacter(instrument.modulator);
+    bytes[at::CarrierLevel] = StoredLevel(instrument.carrier);
+    bytes[at::ModulatorLevel] = StoredLevel(instrument.modulator);
+    bytes[at::CarrierAttackDecay] =
+        static_cast<std::uint8_t>(instrument.carrier.attack << 4 | instrument.carrier.decay);
+    bytes[at::ModulatorAttackDecay] =
+        static_cast<std::uint8_t>(instrument.modulator.attack << 4 | instrument.modulator.decay);
+    bytes[at::CarrierSustainRelease] =
+        static_cast<std::uint8_t>(instrument.carrier.sustain << 4 | instrument.carrier.release);
+    bytes[at::ModulatorSustainRelease] =
+        static_cast<std::uint8_t>(instrument.modulator.sustain << 4 | instrument.modulator.release);
+    bytes[at::Connection] = static_cast<std::uint8_t>(instrument.feedback << 1 | instrument.additive);
+    bytes[at::CarrierWave] = static_cast<std::uint8_t>(instrument.carrier.wave);
+    bytes[at::ModulatorWave] = static_cast<std::uint8_t>(instrument.modulator.wave);
+    bytes[at::FineTune] = static_cast<std::uint8_t>(instrument.finetune << at::FineTuneShift);
   }
   for (int position = 0; position < OrderLength; ++position) {
-    module[OrderOffset + position] = position < static_cast<int>(order.size()) ? order[position] : OrderEnd;
+    module[hsc::OrderOffset + position] = position < static_cast<int>(order.size()) ? order[position] : OrderEnd;
   }
   for (const auto& [number, pattern] : patterns) {
-    for (int cell = 0; cell < Rows * Channels; ++cell) {
-      module[PatternOffset + number * PatternBytes + cell * 2] = pattern[cell].note;
-      module[PatternOffset + number * PatternBytes + cell * 2 + 1] = pattern[cell].effect;
+    for (std::size_t cell = 0; cell < pattern.size(); ++cell) {
+      std::size_t offset = hsc::PatternOffset + number * hsc::PatternBytes + cell * hsc::CellBytes;
+      module[offset] = pattern[cell].note;
+      module[offset + 1] = pattern[cell].effect;
     }
   }
   return module;

@@ -9,8 +9,8 @@
 namespace score {
 
 struct ScoreError : std::runtime_error {
-  ScoreError(int line, const std::string& reason)
-      : std::runtime_error("line " + std::to_string(line) + ": " + reason), line(line) {}
+  ScoreError(int lineNumber, const std::string& reason)
+      : std::runtime_error("line " + std::to_string(lineNumber) + ": " + reason), line(lineNumber) {}
   int line;
 };
 

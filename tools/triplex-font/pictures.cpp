@@ -15,6 +15,8 @@
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
 #include "host/Captures.h"
+#include "pc/CurrentMachine.h"
+#include "pc/Machine.h"
 #include "pc/Services.h"
 #include "scene/SideText.h"
 
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
   try {
     if (argc != 3) throw std::invalid_argument("usage: triplex-font-pictures SIDE-TEXT.png SIZES.png");
     pc::Machine machine{pc::MachineOptions{}};
-    pc::UseMachine(&machine);
+    pc::CurrentMachineScope inUse(machine);
     driver::StartUp();
     driver::StartGraphics();
     host::SavePng(argv[1], SideTextPicture());

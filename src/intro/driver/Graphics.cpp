@@ -1,13 +1,9 @@
 #include "Graphics.h"
 
+#include "assets/EmbeddedAssets.h"
 #include "bgi/Graph.h"
 #include "crt/Console.h"
 #include "toolkit/VgaHelpers.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> Svga256DriverFile;
-extern const std::span<const std::uint8_t> TriplexFontFile;
-}  // namespace assets
 
 namespace driver {
 

@@ -6,8 +6,10 @@
 #include "bgi/Graph.h"
 #include "crt/Console.h"
 #include "crt/Runtime.h"
+#include "hsc/TimerPlayer.h"
 #include "music/Music.h"
 #include "music/Song.h"
+#include "pc/CursorShape.h"
 #include "pc/Services.h"
 #include "scene/FrameLoop.h"
 #include "scene/SceneMemory.h"
@@ -21,7 +23,8 @@ namespace {
 
 // A banner line: from column 1 of the cursor's row, spinner in random colours, light grey.
 void TypeBanner(std::string_view text, std::int16_t delayMs) {
-  toolkit::TypeText(text, 1, static_cast<std::uint8_t>(crt::WhereY()), true, false, true, 7, delayMs);
+  toolkit::TypeText(text, 1, static_cast<std::uint8_t>(crt::WhereY()),
+                    {.randomSpinColours = true, .spinner = true, .colour = 7, .delayMs = delayMs});
 }
 
 void EmptyKeyboard() {
@@ -49,7 +52,7 @@ void EnterSceneMode() {
 void RunIntro() {
   StartUp();
   crt::WriteLn();
-  toolkit::SetCursorShape(0x20, 0);
+  toolkit::SetCursorShape(pc::cursor::OffBit, 0);  // no cursor
   TypeBanner("L0ADiNG! W8 or ... Die?...", 150);
   crt::WriteLn();
   TypeBanner("CoMMeNT: TRY 2 MoVe uR MouSe WHeN THe iNTRo WoRKS!", 100);
@@ -67,6 +70,12 @@ void RunIntro() {
   // must not outlive the program, so it is stopped on this way out too.
   music::StopMusic();
   pc::Terminate(0);
+}
+
+void DescribeProgramState(pc::StateReport& report) {
+  scene::DescribeScene(report);
+  music::DescribeSong(report);
+  hsc::DescribePlayer(report);
 }
 
 }  // namespace driver

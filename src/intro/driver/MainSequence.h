@@ -1,4 +1,5 @@
 #pragma once
+#include "pc/StateReport.h"
 
 namespace driver {
 
@@ -12,5 +13,8 @@ void EnterSceneMode();
 // The program's entry: the start-up steps, then the three acts one after the other. It ends
 // the program itself, with exit code 0 on every ordinary way out.
 [[noreturn]] void RunIntro();
+
+// The program's own globals, for state dumps: the scene's, the song's and the player's.
+void DescribeProgramState(pc::StateReport& report);
 
 }  // namespace driver

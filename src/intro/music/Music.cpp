@@ -4,8 +4,8 @@
 
 namespace music {
 
-void StartMusic(std::span<const std::uint8_t> song, std::uint8_t polled, std::uint8_t noChain) {
-  hsc::Start(song, polled != 0, noChain != 1);
+void StartMusic(std::span<const std::uint8_t> song, MusicFlags flags) {
+  hsc::Start(song, {.polled = flags.polled != 0, .chain = flags.noChain != 1});
 }
 
 void FadeMusic() { hsc::FadeOut(); }

@@ -21,8 +21,8 @@ void PrintProgressDot() { crt::Write('.'); }
 
 // Every key typed so far is dropped: the buffer's head catches up with its tail.
 void EmptyKeyboardBuffer() {
-  pc::PokeWord(pc::BiosDataArea::Segment, pc::keyboard::HeadOffset,
-               pc::PeekWord(pc::BiosDataArea::Segment, pc::keyboard::TailOffset));
+  pc::PokeWord(pc::BiosDataArea::Segment, pc::BiosDataArea::KeyboardHeadOffset,
+               pc::PeekWord(pc::BiosDataArea::Segment, pc::BiosDataArea::KeyboardTailOffset));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void StageSong() {
   LoadSong(Song);
   if (Song.loaded) {
     PrintProgressDot();
-    StartMusic({Song.data, Song.size}, 0, 1);
+    StartMusic({Song.data, Song.size}, {.polled = 0, .noChain = 1});
     EmptyKeyboardBuffer();
   }
   PrintProgressDot();

@@ -3,11 +3,8 @@
 #include <span>
 #include <string>
 
+#include "assets/EmbeddedAssets.h"
 #include "pc/StateReport.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> SongFile;
-}
 
 namespace music {
 

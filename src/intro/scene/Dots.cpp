@@ -27,8 +27,8 @@ void DrawDot(const DotPosition& dot, std::uint8_t colour) {
 
 void MoveDots() {
   for (int n = 1; n <= DotCount; ++n) {
-    DotPosition& dot = DotPositions[static_cast<std::size_t>(n - 1)];
-    DotDirection& direction = DotDirections[static_cast<std::size_t>(n - 1)];
+    DotPosition& dot = DotPositionOf(n);
+    DotDirection& direction = DotDirectionOf(n);
     const int step = n / 10 + 1;
     dot.x = Stepped(dot.x, direction.xRising, step, step);
     dot.y = Stepped(dot.y, direction.yRising, step, step);

@@ -14,8 +14,6 @@ namespace scene {
 
 namespace {
 
-constexpr int RefilledWidth = 289;  // columns 289..300 are never refilled and stay 0
-
 // Red follows the lens row, green its column, blue the blue level; remainders keep them in
 // the DAC's 6-bit range.
 void TintCycledColour() {
@@ -30,7 +28,8 @@ void BoundBlue() {
   if (BlueLevel < 10) BlueRising = 1;
 }
 
-// Steps 1 to 9 of a frame; later steps see what earlier ones wrote.
+// A frame's composition, from the side text to the blue step; later steps see what earlier
+// ones wrote.
 void ComposeFrame() {
   RunSideTextSchedule();
   TransposeSideText();

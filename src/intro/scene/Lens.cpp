@@ -90,14 +90,13 @@ void SteerLens() {
 void MirrorLens() {
   for (int i = 1; i <= LensSize; ++i) {
     for (int j = 1; j <= LensSize; ++j) {
-      LensScratch[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)] = WorkPixel(LensX + i, LensY + j);
+      ScratchPixel(i, j) = WorkPixel(LensX + i, LensY + j);
     }
   }
   for (int i = 1; i <= LensSize; ++i) {
     for (int j = 1; j <= LensSize; ++j) {
       if (WorkPixel(LensX + i, LensY + j) == 0) continue;
-      WorkPixel(LensX + i, LensY + LensSize + 1 - j) =
-          LensScratch[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+      WorkPixel(LensX + i, LensY + LensSize + 1 - j) = ScratchPixel(i, j);
     }
   }
 }

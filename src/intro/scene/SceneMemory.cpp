@@ -1,16 +1,21 @@
 #include "SceneMemory.h"
 
 #include <algorithm>
+#include <string>
 
+#include "assets/EmbeddedAssets.h"
 #include "pc/Services.h"
-
-namespace assets {
-extern const std::span<const std::uint8_t> ScenePictureFile;
-}
 
 namespace scene {
 
 namespace {
+// A global's name as a dump's member: LensX -> "lensX".
+std::string DumpName(std::string_view name) {
+  std::string member(name);
+  member[0] = static_cast<char>(member[0] - 'A' + 'a');
+  return member;
+}
+
 std::array<std::uint8_t, PictureSize> FreshPicture() {
   std::array<std::uint8_t, PictureSize> picture{};
   std::copy_n(assets::ScenePictureFile.begin(), std::min(PictureSize, assets::ScenePictureFile.size()), picture.begin());
@@ -26,19 +31,9 @@ std::array<std::array<std::uint8_t, LensSize>, LensSize> LensScratch{};
 std::array<DotPosition, DotCount> DotPositions{};
 std::array<DotDirection, DotCount> DotDirections{};
 
-std::uint16_t SceneTick = 0;
-std::uint8_t WaveOffset = 0;
-std::uint8_t WaveRising = 0;
-std::int16_t LensX = 0;
-std::int16_t LensY = 0;
-std::uint8_t LensXRising = 0;
-std::uint8_t LensYRising = 0;
-std::uint16_t BlueLevel = 0;
-std::uint8_t BlueRising = 0;
-std::uint16_t LastMouseX = 0;
-std::uint16_t LastMouseY = 0;
-std::uint8_t MouseIdle = 0;
-std::uint32_t FramesPresented = 0;
+#define SCENE_DEFINE_SCALAR(type, name) type name = 0;
+SCENE_SCALARS(SCENE_DEFINE_SCALAR)
+#undef SCENE_DEFINE_SCALAR
 
 void ClearScreenColumns(int first) {
   static const std::array<std::uint8_t, PictureWidth> Blank{};
@@ -52,19 +47,27 @@ void ClearSceneGlobals() {
   LensScratch = {};
   DotPositions = {};
   DotDirections = {};
-  SceneTick = 0;
-  WaveOffset = 0;
-  WaveRising = 0;
-  LensX = 0;
-  LensY = 0;
-  LensXRising = 0;
-  LensYRising = 0;
-  BlueLevel = 0;
-  BlueRising = 0;
-  LastMouseX = 0;
-  LastMouseY = 0;
-  MouseIdle = 0;
-  FramesPresented = 0;
+#define SCENE_RESET_SCALAR(type, name) name = 0;
+  SCENE_SCALARS(SCENE_RESET_SCALAR)
+#undef SCENE_RESET_SCALAR
+}
+
+void DescribeScene(pc::StateReport& report) {
+  report.BeginObject("scene");
+#define SCENE_DUMP_SCALAR(type, name) report.Field(DumpName(#name), name);
+  SCENE_SCALARS(SCENE_DUMP_SCALAR)
+#undef SCENE_DUMP_SCALAR
+  report.BeginList("dots");
+  for (std::size_t n = 0; n < DotPositions.size(); ++n) {
+    report.BeginItem();
+    report.Field("x", DotPositions[n].x);
+    report.Field("y", DotPositions[n].y);
+    report.Field("xRising", DotDirections[n].xRising);
+    report.Field("yRising", DotDirections[n].yRising);
+    report.EndObject();
+  }
+  report.EndList();
+  report.EndObject();
 }
 
 }  // namespace scene

@@ -4,28 +4,14 @@
 #include <cstdint>
 #include <span>
 
+#include "PictureLayout.h"
 #include "pc/Services.h"
+#include "pc/StateReport.h"
 
 // Everything the 320 x 200 scene reads and writes besides the screen: the picture, the
 // composition buffer, the lens scratch block, the dot tables and the scalar state. All of it
 // is global and lives for the whole run; only the picture starts non-zero.
 namespace scene {
-
-// The picture in its RIX3 layout: a 10-byte header, the 768-byte palette, then the pixels.
-constexpr std::size_t PictureSize = 64'778;
-constexpr std::size_t PictureHeaderSize = 10;
-constexpr std::size_t PicturePaletteOffset = PictureHeaderSize;
-constexpr std::size_t PicturePaletteSize = 768;
-constexpr std::size_t PicturePixelsOffset = PicturePaletteOffset + PicturePaletteSize;
-constexpr int PictureWidth = 320;
-constexpr int PictureHeight = 200;
-
-// The screen's composed area is columns 0..299; the buffer has one column more that is never shown.
-constexpr int ComposedWidth = 300;
-constexpr int WorkWidth = 301;
-constexpr int WorkHeight = 200;
-// The side-text column, screen columns 300..319, kept from frame to frame.
-constexpr int SideColumn = ComposedWidth;
 
 // The screen: 320 x 200, one byte per pixel at A000:y*320+x, reached through the machine's
 // services so that the slow bus is charged.
@@ -33,9 +19,6 @@ constexpr std::uint16_t ScreenSegment = pc::GraphicsSegment;
 inline std::uint16_t ScreenOffset(int x, int y) { return static_cast<std::uint16_t>(y * PictureWidth + x); }
 // Screen columns `first`..319 of every row to colour 0, one block move per row.
 void ClearScreenColumns(int first);
-
-// The colour the frame loop redefines every frame and the side text is drawn in.
-constexpr std::uint8_t CycledColour = 7;
 
 constexpr int LensSize = 25;
 constexpr int DotCount = 50;
@@ -51,6 +34,9 @@ inline std::uint8_t& WorkPixel(int x, int y) { return WorkBuffer[static_cast<std
 
 // [i - 1][j - 1] holds lens column offset i, row offset j (both 1..25).
 extern std::array<std::array<std::uint8_t, LensSize>, LensSize> LensScratch;
+inline std::uint8_t& ScratchPixel(int i, int j) {
+  return LensScratch[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+}
 
 struct DotPosition {
   std::int16_t x = 0;
@@ -63,25 +49,35 @@ struct DotDirection {
 // Entry n - 1 belongs to dot n (1..50), which is drawn in palette index n.
 extern std::array<DotPosition, DotCount> DotPositions;
 extern std::array<DotDirection, DotCount> DotDirections;
+inline DotPosition& DotPositionOf(int n) { return DotPositions[static_cast<std::size_t>(n - 1)]; }
+inline DotDirection& DotDirectionOf(int n) { return DotDirections[static_cast<std::size_t>(n - 1)]; }
 
-extern std::uint16_t SceneTick;
-extern std::uint8_t WaveOffset;
-extern std::uint8_t WaveRising;
-extern std::int16_t LensX;
-extern std::int16_t LensY;
-extern std::uint8_t LensXRising;
-extern std::uint8_t LensYRising;
-extern std::uint16_t BlueLevel;
-// The blue direction belongs to one run of RunScene; it lives here only so that state dumps
-// can show the running scene's value.
-extern std::uint8_t BlueRising;
-extern std::uint16_t LastMouseX;
-extern std::uint16_t LastMouseY;
-extern std::uint8_t MouseIdle;
-// Frames presented since the last entry of RunScene, for state dumps.
-extern std::uint32_t FramesPresented;
+// The scene's scalar globals, each one line of type and name: declared here, defined, reset at
+// program start and dumped (as "framesPresented", ...) from this one list, in this order.
+// FramesPresented counts the frames since the last entry of RunScene, for state dumps; the blue
+// direction belongs to one run of RunScene and lives here only so that dumps show its value.
+#define SCENE_SCALARS(X)            \
+  X(std::uint32_t, FramesPresented) \
+  X(std::uint16_t, SceneTick)       \
+  X(std::uint8_t, WaveOffset)       \
+  X(std::uint8_t, WaveRising)       \
+  X(std::int16_t, LensX)            \
+  X(std::int16_t, LensY)            \
+  X(std::uint8_t, LensXRising)      \
+  X(std::uint8_t, LensYRising)      \
+  X(std::uint16_t, BlueLevel)       \
+  X(std::uint8_t, BlueRising)       \
+  X(std::uint16_t, LastMouseX)      \
+  X(std::uint16_t, LastMouseY)      \
+  X(std::uint8_t, MouseIdle)
+
+#define SCENE_DECLARE_SCALAR(type, name) extern type name;
+SCENE_SCALARS(SCENE_DECLARE_SCALAR)
+#undef SCENE_DECLARE_SCALAR
 
 // Program start for the scene: every global zero and the picture fresh from the asset.
 void ClearSceneGlobals();
+// The scene's state for state dumps: the scalars above and the dots.
+void DescribeScene(pc::StateReport& report);
 
 }  // namespace scene

@@ -11,8 +11,6 @@ namespace scene {
 
 namespace {
 
-constexpr int ScrolledRows = 13;
-constexpr int FirstClearedRow = 184;
 constexpr int WipeSteps = 149;
 
 // One forward move: the source lies 13 rows after the destination, so a first-to-last copy is

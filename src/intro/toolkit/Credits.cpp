@@ -9,6 +9,7 @@
 #include "crt/Console.h"
 #include "music/Music.h"
 #include "music/Song.h"
+#include "pc/CursorShape.h"
 #include "pc/Ports.h"
 #include "pc/Services.h"
 #include "pc/Vga.h"
@@ -18,6 +19,9 @@ namespace toolkit {
 namespace {
 
 constexpr int CreditsRow = 2;
+// The shape the program leaves behind for DOS: lines 12 and 13 of the cell.
+constexpr std::uint8_t EndCursorStart = 12;
+constexpr std::uint8_t EndCursorEnd = 13;
 
 void SetPresetRowScan(std::uint8_t value) {
   pc::OutPort(pc::port::CrtcIndex, pc::Vga::PresetRowScanRegister);
@@ -70,15 +74,15 @@ void ShowCredits() {
   if (!crt::KeyPressed()) return;
   bgi::CloseGraph();
   ClearTextScreen();
-  SetCursorShape(0x20, 0x20);
-  TypeText("CoDeD BY ", 1, CreditsRow, true, false, true, 7, 20);
+  SetCursorShape(pc::cursor::OffBit, pc::cursor::OffBit);  // CX = 2020h: no cursor
+  TypeText("CoDeD BY ", 1, CreditsRow, {.randomSpinColours = true, .spinner = true, .colour = 7, .delayMs = 20});
   RevealHandle();
   for (int column = 9; column <= 67; ++column) SlideStep(column);
   for (int column = 67; column >= 9; --column) SlideStep(column);
   SetPresetRowScan(0);
   crt::GotoXY(1, 10);
   WaitMs(2990);
-  SetCursorShape(12, 13);
+  SetCursorShape(EndCursorStart, EndCursorEnd);
   music::StopMusic();
   music::FreeSong(music::Song);
   pc::Terminate(0);

@@ -29,8 +29,8 @@ const std::array<std::array<std::uint8_t, 26>, 3> LookAlikeGlyphs = {{
      0xA4, 0x30, 0x9E, 0x71, 0xA9, 0x24, 0xC2, 0xA3, 0x76, 0x77, 0x2A, 0x9D, 0x7A},
 }};
 
-void TypeText(std::string_view text, std::int16_t column, std::uint8_t row, bool randomSpinColours, bool lookAlikes,
-              bool spinner, std::uint8_t colour, std::int16_t delayMs) {
+void TypeText(std::string_view text, std::int16_t column, std::uint8_t row, const TypeOptions& options) {
+  const auto [randomSpinColours, lookAlikes, spinner, colour, delayMs] = options;
   std::string copy(text);
   std::string lookAlike(copy.size(), ' ');
   auto step = static_cast<std::uint16_t>(delayMs / 4);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "pc/Frame.h"
 #include "pc/Services.h"
 
 namespace crt {
@@ -18,7 +19,6 @@ struct ConsoleState {
 
 ConsoleState State;
 
-constexpr std::uint8_t BreakFlagOffset = 0x71;
 
 struct Cell { int column, row; };  // 0-based, as the BIOS counts
 
@@ -64,9 +64,10 @@ void ScrollUpOneLine() {
 // With the break check on, a Ctrl-Break seen by the BIOS ends the program here.
 void CheckForBreak() {
   if (!State.checkBreak) return;
-  std::uint8_t flags = pc::PeekByte(0x40, BreakFlagOffset);
-  if ((flags & 0x80) == 0) return;
-  pc::PokeByte(0x40, BreakFlagOffset, flags & 0x7F);
+  std::uint8_t flags = pc::PeekByte(pc::BiosDataArea::Segment, pc::BiosDataArea::BreakFlagOffset);
+  if ((flags & pc::BiosDataArea::BreakPressed) == 0) return;
+  pc::PokeByte(pc::BiosDataArea::Segment, pc::BiosDataArea::BreakFlagOffset,
+               static_cast<std::uint8_t>(flags & ~pc::BiosDataArea::BreakPressed));
   State.checkBreak = false;  // the end's own output must not break again
   Write("^C");
   WriteLn();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Runtime.h"
+#include "pc/DosFiles.h"
 #include "pc/Services.h"
 
 namespace crt {
@@ -13,7 +14,7 @@ constexpr int FileNotOpenError = 103;
 
 int PendingError = 0;
 
-pc::DosFiles& Dos() { return pc::CurrentMachine().Files(); }
+pc::DosFiles& Dos() { return pc::DosFileServices(); }
 
 void Check(const pc::DosResult& result, const std::source_location& place) {
   if (result.Failed()) RunError(result.error, place);

@@ -34,7 +34,7 @@ struct RandomGenerator {
 
 RandomGenerator Generator;
 
-// "intro/music/StageSong.cpp:42" rather than the build machine's full path.
+// "intro/music/Song.cpp:42" rather than the build machine's full path.
 std::string PlaceOf(const std::source_location& place) {
   std::string_view file = place.file_name();
   std::size_t source = file.rfind("/src/");

@@ -5,18 +5,18 @@ namespace hsc {
 Instrument Module::InstrumentAt(std::uint8_t number) const {
   std::size_t at = (number % InstrumentCount) * InstrumentBytes;
   return Instrument{
-      .carrierCharacter = ByteAt(at + 0),
-      .modulatorCharacter = ByteAt(at + 1),
-      .carrierLevel = ChipKeyScaleOrder(ByteAt(at + 2)),
-      .modulatorLevel = ChipKeyScaleOrder(ByteAt(at + 3)),
-      .carrierAttackDecay = ByteAt(at + 4),
-      .modulatorAttackDecay = ByteAt(at + 5),
-      .carrierSustainRelease = ByteAt(at + 6),
-      .modulatorSustainRelease = ByteAt(at + 7),
-      .connection = ByteAt(at + 8),
-      .carrierWave = ByteAt(at + 9),
-      .modulatorWave = ByteAt(at + 10),
-      .fineTune = static_cast<std::uint8_t>(ByteAt(at + 11) >> 4),
+      .carrierCharacter = ByteAt(at + instrument::CarrierCharacter),
+      .modulatorCharacter = ByteAt(at + instrument::ModulatorCharacter),
+      .carrierLevel = ChipKeyScaleOrder(ByteAt(at + instrument::CarrierLevel)),
+      .modulatorLevel = ChipKeyScaleOrder(ByteAt(at + instrument::ModulatorLevel)),
+      .carrierAttackDecay = ByteAt(at + instrument::CarrierAttackDecay),
+      .modulatorAttackDecay = ByteAt(at + instrument::ModulatorAttackDecay),
+      .carrierSustainRelease = ByteAt(at + instrument::CarrierSustainRelease),
+      .modulatorSustainRelease = ByteAt(at + instrument::ModulatorSustainRelease),
+      .connection = ByteAt(at + instrument::Connection),
+      .carrierWave = ByteAt(at + instrument::CarrierWave),
+      .modulatorWave = ByteAt(at + instrument::ModulatorWave),
+      .fineTune = static_cast<std::uint8_t>(ByteAt(at + instrument::FineTune) >> instrument::FineTuneShift),
   };
 }
 

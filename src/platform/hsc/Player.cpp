@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
+#include "OplRegisters.h"
+
 namespace hsc {
 
 namespace {
 
-constexpr std::uint8_t KeyOn = 0x20;
-constexpr std::uint8_t RhythmOn = 0x20;
-constexpr int PauseKey = 126;  // note byte 0x7F
+constexpr int PauseKey = PauseNote - 1;
 constexpr int HighestBlock = 7;
 constexpr int FadeInRows = 31;
 // In rhythm mode channels 6, 7 and 8 play the bass drum, the hi-hat and the cymbal.
 constexpr int FirstDrumChannel = 6;
-constexpr std::uint8_t DrumBits[3] = {0x10, 0x01, 0x02};
+constexpr std::uint8_t DrumBits[3] = {opl::BassDrum, opl::HiHat, opl::Cymbal};
 // The progress is packed into one atomic word: position 6 bits, pattern 7, row 6, rows in the
 // pass 13, passes 32.
 constexpr int MostRowsCounted = (1 << 13) - 1;
 
-std::uint8_t Carrier(int channel) { return ModulatorOffsets[channel] + CarrierDistance; }
-std::uint8_t Modulator(int channel) { return ModulatorOffsets[channel]; }
+std::uint8_t Carrier(int channel) { return opl::ModulatorOffsets[channel] + opl::CarrierDistance; }
+std::uint8_t Modulator(int channel) { return opl::ModulatorOffsets[channel]; }
 std::uint8_t Low(int value) { return static_cast<std::uint8_t>(value); }
 
 }  // namespace
@@ -39,9 +39,9 @@ void Player::Start(std::span<const std::uint8_t> block, ChipBus& chip) {
   fadeRequested.store(false, std::memory_order_relaxed);
 
   chip.Reset();
-  chip.Write(0x01, 0x20);  // waveform select on
-  chip.Write(0x08, 0x80);  // as HSC players set it; no chip timer runs, so it changes no sound
-  chip.Write(0xBD, drums);
+  chip.Write(opl::Test, opl::WaveformSelectOn);
+  chip.Write(opl::NoteSelect, opl::SpeechMode);  // as HSC players set it; no chip timer runs, so it changes no sound
+  chip.Write(opl::Rhythm, drums);
   for (int channel = 0; channel < ChannelCount; ++channel) ChangeInstrument(chip, channel, Low(channel));
   Publish();
 }
@@ -143,7 +143,7 @@ void Player::MoveOn(const RowEnd& rowEnd) {
 }
 
 void Player::PlayCell(ChipBus& chip, int channel, Cell cell, RowEnd& rowEnd) {
-  if (cell.note & 0x80) {
+  if (cell.note & InstrumentChange) {
     ChangeInstrument(chip, channel, cell.effect & 0x7F);
     return;
   }
@@ -153,8 +153,9 @@ void Player::PlayCell(ChipBus& chip, int channel, Cell cell, RowEnd& rowEnd) {
   if (fadeInRows > 0) {
     Channel& state = channels[channel];
     state.carrierLevel = Low(fadeInRows * 2);
-    state.modulatorLevel = state.connection & 1 ? Low(fadeInRows * 2)
-                                                : module.InstrumentAt(state.instrument).modulatorLevel & 0x3F;
+    state.modulatorLevel = state.connection & opl::Additive
+                               ? Low(fadeInRows * 2)
+                               : module.InstrumentAt(state.instrument).modulatorLevel & opl::TotalLevelBits;
     WriteLevels(chip, channel);
   }
   if (newNote) PlayNote(chip, channel, cell.note - 1);
@@ -173,7 +174,9 @@ void Player::RunEffect(ChipBus& chip, int channel, std::uint8_t effect, bool new
       break;
     case 0x1: Slide(chip, channel, x, newNote); break;
     case 0x2: Slide(chip, channel, -x, newNote); break;
-    case 0x6: chip.Write(Low(0xC0 + channel), Low((state.connection & 1) | x << 1)); break;
+    case 0x6:
+      chip.Write(Low(opl::Connection + channel), Low((state.connection & opl::Additive) | x << opl::FeedbackShift));
+      break;
     case 0xA:
       state.carrierLevel = level;
       WriteCarrierLevel(chip, channel);
@@ -185,7 +188,7 @@ void Player::RunEffect(ChipBus& chip, int channel, std::uint8_t effect, bool new
     case 0xC:
       state.carrierLevel = level;
       WriteCarrierLevel(chip, channel);
-      if (state.connection & 1) {
+      if (state.connection & opl::Additive) {
         state.modulatorLevel = level;
         WriteModulatorLevel(chip, channel);
       }
@@ -207,58 +210,58 @@ void Player::PlayNote(ChipBus& chip, int channel, int key) {
   Channel& state = channels[channel];
   int block = key / 12;
   if (key == PauseKey || block > HighestBlock) {
-    state.keyBlock &= ~KeyOn;
-    chip.Write(Low(0xB0 + channel), state.keyBlock);
+    state.keyBlock &= ~opl::KeyOn;
+    chip.Write(Low(opl::KeyBlock + channel), state.keyBlock);
     return;
   }
   bool drum = rhythm && channel >= FirstDrumChannel;
   state.frequency = static_cast<std::uint16_t>(NoteFrequencies[key % 12] +
                                                module.InstrumentAt(state.instrument).fineTune + state.slide);
-  state.keyBlock = Low(block << 2 | (drum ? 0 : KeyOn));
-  chip.Write(Low(0xB0 + channel), 0);
+  state.keyBlock = Low(block << opl::BlockShift | (drum ? 0 : opl::KeyOn));
+  chip.Write(Low(opl::KeyBlock + channel), 0);
   WriteFrequency(chip, channel);
   if (rhythm) UpdateDrums(chip, channel);
 }
 
-// A drum sounds on a rising key bit in 0xBD: its bit is let go of, then struck again. Every
-// other note in rhythm mode rewrites 0xBD unchanged, as the reference player does.
+// A drum sounds on a rising key bit in the rhythm register: its bit is let go of, then struck again. Every
+// other note in rhythm mode rewrites it unchanged, as the reference player does.
 void Player::UpdateDrums(ChipBus& chip, int channel) {
   if (channel >= FirstDrumChannel) {
     std::uint8_t bit = DrumBits[channel - FirstDrumChannel];
-    chip.Write(0xBD, drums & ~bit);
-    drums |= RhythmOn | bit;
+    chip.Write(opl::Rhythm, drums & ~bit);
+    drums |= opl::RhythmOn | bit;
   }
-  chip.Write(0xBD, drums);
+  chip.Write(opl::Rhythm, drums);
 }
 
 void Player::WriteFrequency(ChipBus& chip, int channel) {
   Channel& state = channels[channel];
   // The F-number has ten bits; what a slide carries beyond them is dropped, never into the block.
-  state.keyBlock = Low((state.keyBlock & ~0x03) | (state.frequency >> 8 & 0x03));
-  chip.Write(Low(0xA0 + channel), Low(state.frequency));
-  chip.Write(Low(0xB0 + channel), state.keyBlock);
+  state.keyBlock = Low((state.keyBlock & ~opl::FrequencyHighBits) | (state.frequency >> 8 & opl::FrequencyHighBits));
+  chip.Write(Low(opl::FrequencyLow + channel), Low(state.frequency));
+  chip.Write(Low(opl::KeyBlock + channel), state.keyBlock);
 }
 
 void Player::ChangeInstrument(ChipBus& chip, int channel, std::uint8_t number) {
   Instrument instrument = module.InstrumentAt(number);
   Channel& state = channels[channel];
   state.instrument = number;
-  state.carrierLevel = instrument.carrierLevel & 0x3F;
-  state.modulatorLevel = instrument.modulatorLevel & 0x3F;
-  state.carrierScaling = instrument.carrierLevel & 0xC0;
-  state.modulatorScaling = instrument.modulatorLevel & 0xC0;
+  state.carrierLevel = instrument.carrierLevel & opl::TotalLevelBits;
+  state.modulatorLevel = instrument.modulatorLevel & opl::TotalLevelBits;
+  state.carrierScaling = instrument.carrierLevel & opl::KeyScaleBits;
+  state.modulatorScaling = instrument.modulatorLevel & opl::KeyScaleBits;
   state.connection = instrument.connection;
 
-  chip.Write(Low(0xB0 + channel), 0);
-  chip.Write(Low(0xC0 + channel), instrument.connection);
-  chip.Write(Low(0x20 + Carrier(channel)), instrument.carrierCharacter);
-  chip.Write(Low(0x20 + Modulator(channel)), instrument.modulatorCharacter);
-  chip.Write(Low(0x60 + Carrier(channel)), instrument.carrierAttackDecay);
-  chip.Write(Low(0x60 + Modulator(channel)), instrument.modulatorAttackDecay);
-  chip.Write(Low(0x80 + Carrier(channel)), instrument.carrierSustainRelease);
-  chip.Write(Low(0x80 + Modulator(channel)), instrument.modulatorSustainRelease);
-  chip.Write(Low(0xE0 + Carrier(channel)), instrument.carrierWave);
-  chip.Write(Low(0xE0 + Modulator(channel)), instrument.modulatorWave);
+  chip.Write(Low(opl::KeyBlock + channel), 0);
+  chip.Write(Low(opl::Connection + channel), instrument.connection);
+  chip.Write(Low(opl::Character + Carrier(channel)), instrument.carrierCharacter);
+  chip.Write(Low(opl::Character + Modulator(channel)), instrument.modulatorCharacter);
+  chip.Write(Low(opl::AttackDecay + Carrier(channel)), instrument.carrierAttackDecay);
+  chip.Write(Low(opl::AttackDecay + Modulator(channel)), instrument.modulatorAttackDecay);
+  chip.Write(Low(opl::SustainRelease + Carrier(channel)), instrument.carrierSustainRelease);
+  chip.Write(Low(opl::SustainRelease + Modulator(channel)), instrument.modulatorSustainRelease);
+  chip.Write(Low(opl::WaveSelect + Carrier(channel)), instrument.carrierWave);
+  chip.Write(Low(opl::WaveSelect + Modulator(channel)), instrument.modulatorWave);
   WriteLevels(chip, channel);
 }
 
@@ -269,20 +272,20 @@ void Player::WriteLevels(ChipBus& chip, int channel) {
 
 void Player::WriteCarrierLevel(ChipBus& chip, int channel) {
   const Channel& state = channels[channel];
-  chip.Write(Low(0x40 + Carrier(channel)), Faded(state.carrierLevel) | state.carrierScaling);
+  chip.Write(Low(opl::Level + Carrier(channel)), Faded(state.carrierLevel) | state.carrierScaling);
 }
 
 // A modulator that only shapes the carrier's tone keeps its level through a fade.
 void Player::WriteModulatorLevel(ChipBus& chip, int channel) {
   const Channel& state = channels[channel];
   std::uint8_t level = ModulatorIsHeard(channel) ? Faded(state.modulatorLevel) : state.modulatorLevel;
-  chip.Write(Low(0x40 + Modulator(channel)), level | state.modulatorScaling);
+  chip.Write(Low(opl::Level + Modulator(channel)), level | state.modulatorScaling);
 }
 
 // An additive channel's modulator is heard; in rhythm mode so are those of channels 7 and 8,
 // which sound on their own as the hi-hat and the tom.
 bool Player::ModulatorIsHeard(int channel) const {
-  return (channels[channel].connection & 1) != 0 || (rhythm && channel > FirstDrumChannel);
+  return (channels[channel].connection & opl::Additive) != 0 || (rhythm && channel > FirstDrumChannel);
 }
 
 std::uint8_t Player::Faded(std::uint8_t level) const {

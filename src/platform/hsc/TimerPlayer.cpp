@@ -3,6 +3,11 @@
 #include <atomic>
 
 #include "Player.h"
+// The player is an interrupt routine, handed the machine it runs on; besides the chip's ports
+// it needs what no DOS service offers: waiting out a running tick and resetting the chip.
+#include "pc/CurrentMachine.h"
+#include "pc/InterruptVectors.h"
+#include "pc/Machine.h"
 #include "pc/Ports.h"
 #include "pc/Services.h"
 
@@ -13,7 +18,7 @@ namespace {
 // The chip as the player reaches it on the machine.
 class PortBus final : public ChipBus {
  public:
-  explicit PortBus(pc::Machine& machine) : machine(machine) {}
+  explicit PortBus(pc::Machine& target) : machine(target) {}
   void Write(std::uint8_t reg, std::uint8_t value) override {
     machine.OutPort(pc::port::OplIndex, reg);
     machine.OutPort(pc::port::OplData, value);
@@ -54,12 +59,12 @@ const pc::InterruptRoutine TickRoutine{"hsc player", TimerTick};
 
 }  // namespace
 
-void Start(std::span<const std::uint8_t> module, bool polled, bool chain) {
+void Start(std::span<const std::uint8_t> module, StartOptions options) {
   Stop();
   PortBus chip(pc::CurrentMachine());
   Object.player.Start(module, chip);
-  Object.polled = polled;
-  Object.chain = chain;
+  Object.polled = options.polled;
+  Object.chain = options.chain;
   Object.pendingSteps.store(0, std::memory_order_relaxed);
   Object.playing.store(true, std::memory_order_relaxed);
   Object.savedVector = pc::GetIntVec(pc::TimerHookVector);

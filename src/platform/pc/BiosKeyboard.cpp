@@ -22,7 +22,7 @@ void BiosKeyboardService(Machine& machine, Registers& registers) {
       if (!registers.zero) registers.ax = key.Word();
       break;
     case 0x02:
-    case 0x12: registers.al = machine.BiosData().Byte(0x17); break;
+    case 0x12: registers.al = machine.BiosData().Byte(BiosDataArea::ShiftFlagsOffset); break;
     default: break;
   }
 }

@@ -5,6 +5,11 @@
 namespace pc::keyboard {
 
 namespace {
+constexpr std::uint16_t HeadOffset = BiosDataArea::KeyboardHeadOffset;
+constexpr std::uint16_t TailOffset = BiosDataArea::KeyboardTailOffset;
+constexpr std::uint16_t BufferStart = BiosDataArea::KeyboardBufferStart;
+constexpr std::uint16_t BufferEnd = BiosDataArea::KeyboardBufferEnd;
+
 std::uint16_t Next(std::uint16_t offset) {
   offset = static_cast<std::uint16_t>(offset + 2);
   return offset >= BufferEnd ? BufferStart : offset;
@@ -14,9 +19,8 @@ std::uint16_t Next(std::uint16_t offset) {
 void Reset(BiosDataArea& data) {
   data.SetWord(HeadOffset, BufferStart);
   data.SetWord(TailOffset, BufferStart);
-  // The buffer's bounds, where later BIOSes keep them.
-  data.SetWord(0x80, BufferStart);
-  data.SetWord(0x82, BufferEnd);
+  data.SetWord(BiosDataArea::KeyboardBufferStartOffset, BufferStart);
+  data.SetWord(BiosDataArea::KeyboardBufferEndOffset, BufferEnd);
 }
 
 bool Push(BiosDataArea& data, KeyStroke key) {

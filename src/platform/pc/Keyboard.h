@@ -13,14 +13,9 @@ struct KeyStroke {
   std::uint16_t Word() const { return static_cast<std::uint16_t>(scan << 8 | ascii); }
 };
 
-// The BIOS type-ahead buffer: 16 words at 0040:001E..003D, a ring between the head word at
-// 0040:001A and the tail word at 0040:001C. One slot always stays free, so it holds 15 keys.
+// The BIOS type-ahead buffer in the BIOS data area: a ring of 16 words between the head and
+// tail words. One slot always stays free, so it holds 15 keys.
 namespace keyboard {
-constexpr std::uint16_t HeadOffset = 0x1A;
-constexpr std::uint16_t TailOffset = 0x1C;
-constexpr std::uint16_t BufferStart = 0x1E;
-constexpr std::uint16_t BufferEnd = 0x3E;
-
 void Reset(BiosDataArea& data);
 // False when the buffer is full and the key is dropped, as the BIOS does (with a beep).
 bool Push(BiosDataArea& data, KeyStroke key);

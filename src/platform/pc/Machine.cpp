@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "BiosServices.h"
+#include "CursorShape.h"
 #include "UsKeyboard.h"
 #include "MouseDriver.h"
 #include "Ports.h"
@@ -27,10 +28,10 @@ Machine::Machine(const MachineOptions& options)
       wallStart(std::chrono::steady_clock::now()),
       files(options.folder) {
   keyboard::Reset(biosData);
-  biosData.SetByte(0x49, static_cast<std::uint8_t>(VideoMode::Text80x25));
-  biosData.SetWord(0x4A, TextColumns);
+  biosData.SetByte(BiosDataArea::VideoModeOffset, static_cast<std::uint8_t>(VideoMode::Text80x25));
+  biosData.SetWord(BiosDataArea::TextColumnsOffset, TextColumns);
   vga.SetMode(VideoMode::Text80x25, 0);
-  biosData.SetWord(BiosDataArea::CursorShapeOffset, 13 << 8 | 14);
+  biosData.SetWord(BiosDataArea::CursorShapeOffset, cursor::DefaultShape);
   LatchFrame(0);
   files.SetDiskClock([this](Nanoseconds duration) { WaitFor(duration); });
 }
@@ -86,9 +87,10 @@ void Machine::ApplyInput(const InputEvent& event) {
     SetMousePosition(mouseX + event.dx, mouseY + event.dy);
   } else if (event.key.Word() == CtrlBreakKeyStroke.Word()) {
     // The BIOS empties its buffer, stores a zero word and raises its break flag.
-    biosData.SetWord(keyboard::HeadOffset, biosData.Word(keyboard::TailOffset));
+    biosData.SetWord(BiosDataArea::KeyboardHeadOffset, biosData.Word(BiosDataArea::KeyboardTailOffset));
     keyboard::Push(biosData, event.key);
-    biosData.SetByte(0x71, biosData.Byte(0x71) | 0x80);
+    std::uint8_t breakFlag = biosData.Byte(BiosDataArea::BreakFlagOffset) | BiosDataArea::BreakPressed;
+    biosData.SetByte(BiosDataArea::BreakFlagOffset, breakFlag);
   } else {
     keyboard::Push(biosData, event.key);
   }
@@ -173,9 +175,9 @@ void Machine::SetVideoMode(VideoMode mode) {
   FlushChargedTime();
   if (modeChangeHook) modeChangeHook();
   vga.SetMode(mode, Now());
-  biosData.SetByte(0x49, static_cast<std::uint8_t>(mode));
+  biosData.SetByte(BiosDataArea::VideoModeOffset, static_cast<std::uint8_t>(mode));
   biosData.SetWord(BiosDataArea::CursorPositionOffset, 0);
-  biosData.SetWord(BiosDataArea::CursorShapeOffset, 13 << 8 | 14);
+  biosData.SetWord(BiosDataArea::CursorShapeOffset, cursor::DefaultShape);
 }
 
 TimeOfDay Machine::TimeOfDayNow() const {

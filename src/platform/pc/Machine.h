@@ -24,10 +24,6 @@ namespace pc {
 
 enum class ClockKind { Emulated, Real };
 
-struct TimeOfDay {
-  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-};
-
 struct MachineOptions {
   ClockKind clock = ClockKind::Emulated;
   TimeOfDay startTime;                                       // the DOS clock at power-on

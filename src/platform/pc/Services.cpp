@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CurrentMachine.h"
+#include "Machine.h"
+
 namespace pc {
 
 namespace {
-Machine* Current = nullptr;
-
 // Where a segment's bytes live in the card's memory, or nullptr when it is not video memory.
-std::uint8_t* VideoBytes(std::uint16_t segment, std::uint16_t offset) {
-  if (segment == GraphicsSegment) return CurrentMachine().Video().MemoryAt(Vga::GraphicsBase + offset);
-  if (segment == TextSegment && offset < 0x8000) return CurrentMachine().Video().MemoryAt(Vga::TextBase + offset);
+std::uint8_t* VideoBytes(Machine& machine, std::uint16_t segment, std::uint16_t offset) {
+  if (segment == GraphicsSegment) return machine.Video().MemoryAt(Vga::GraphicsBase + offset);
+  if (segment == TextSegment && offset < 0x8000) return machine.Video().MemoryAt(Vga::TextBase + offset);
   return nullptr;
 }
 
@@ -23,41 +24,40 @@ std::size_t VideoRoom(std::uint16_t segment, std::uint16_t offset) {
 std::int64_t BlockTransfers(std::size_t bytes) { return static_cast<std::int64_t>((bytes + 3) / 4); }
 }  // namespace
 
-Machine& CurrentMachine() { return *Current; }
-void UseMachine(Machine* machine) { Current = machine; }
-
-std::uint8_t InPort(std::uint16_t port) { return Current->InPort(port); }
-void OutPort(std::uint16_t port, std::uint8_t value) { Current->OutPort(port, value); }
-void Intr(std::uint8_t number, Registers& registers) { Current->Interrupt(number, registers); }
+std::uint8_t InPort(std::uint16_t port) { return CurrentMachine().InPort(port); }
+void OutPort(std::uint16_t port, std::uint8_t value) { CurrentMachine().OutPort(port, value); }
+void Intr(std::uint8_t number, Registers& registers) { CurrentMachine().Interrupt(number, registers); }
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
-  if (segment == BiosDataArea::Segment) return Current->BiosData().Byte(offset);
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  Machine& machine = CurrentMachine();
+  if (segment == BiosDataArea::Segment) return machine.BiosData().Byte(offset);
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return 0xFF;
-  Current->ChargeVideoTransfers(1);
+  machine.ChargeVideoTransfers(1);
   return *bytes;
 }
 
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  Machine& machine = CurrentMachine();
   if (segment == BiosDataArea::Segment) {
-    Current->BiosData().SetByte(offset, value);
+    machine.BiosData().SetByte(offset, value);
     return;
   }
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return;
   *bytes = value;
-  Current->ChargeVideoTransfers(1);
+  machine.ChargeVideoTransfers(1);
 }
 
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
-  if (segment == BiosDataArea::Segment) return Current->BiosData().Word(offset);
+  if (segment == BiosDataArea::Segment) return CurrentMachine().BiosData().Word(offset);
   return static_cast<std::uint16_t>(PeekByte(segment, offset) |
                                     PeekByte(segment, static_cast<std::uint16_t>(offset + 1)) << 8);
 }
 
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   if (segment == BiosDataArea::Segment) {
-    Current->BiosData().SetWord(offset, value);
+    CurrentMachine().BiosData().SetWord(offset, value);
     return;
   }
   PokeByte(segment, offset, static_cast<std::uint8_t>(value));
@@ -65,24 +65,29 @@ void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) 
 }
 
 void MoveToMemory(std::uint16_t segment, std::uint16_t offset, std::span<const std::uint8_t> source) {
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  Machine& machine = CurrentMachine();
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return;
   std::size_t count = std::min(source.size(), VideoRoom(segment, offset));
   std::memmove(bytes, source.data(), count);
-  Current->ChargeVideoTransfers(BlockTransfers(count));
+  machine.ChargeVideoTransfers(BlockTransfers(count));
 }
 
 void MoveFromMemory(std::span<std::uint8_t> destination, std::uint16_t segment, std::uint16_t offset) {
-  std::uint8_t* bytes = VideoBytes(segment, offset);
+  Machine& machine = CurrentMachine();
+  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return;
   std::size_t count = std::min(destination.size(), VideoRoom(segment, offset));
   std::memmove(destination.data(), bytes, count);
-  Current->ChargeVideoTransfers(BlockTransfers(count));
+  machine.ChargeVideoTransfers(BlockTransfers(count));
 }
 
-const InterruptRoutine* GetIntVec(std::uint8_t number) { return Current->Vectors().Get(number); }
-void SetIntVec(std::uint8_t number, const InterruptRoutine* routine) { Current->Vectors().Set(number, routine); }
-TimeOfDay GetTime() { return Current->TimeOfDayNow(); }
-void Terminate(int exitCode) { Current->Exit(exitCode); }
+const InterruptRoutine* GetIntVec(std::uint8_t number) { return CurrentMachine().Vectors().Get(number); }
+void SetIntVec(std::uint8_t number, const InterruptRoutine* routine) {
+  CurrentMachine().Vectors().Set(number, routine);
+}
+TimeOfDay GetTime() { return CurrentMachine().TimeOfDayNow(); }
+DosFiles& DosFileServices() { return CurrentMachine().Files(); }
+void Terminate(int exitCode) { CurrentMachine().Exit(exitCode); }
 
 }  // namespace pc

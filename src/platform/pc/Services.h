@@ -2,15 +2,16 @@
 #include <cstdint>
 #include <span>
 
-#include "Machine.h"
+#include "BiosDataArea.h"
+#include "Registers.h"
+#include "Time.h"
 
 // What a DOS program reaches of its PC: ports, software interrupts, memory by segment and
-// offset, and the DOS calls. Each forwards to the machine the program runs on.
+// offset, and the DOS calls. Each forwards to the current machine (CurrentMachine.h).
 namespace pc {
 
-Machine& CurrentMachine();
-// The machine that the services below reach; set by whoever starts the program.
-void UseMachine(Machine* machine);
+class DosFiles;
+struct InterruptRoutine;
 
 std::uint8_t InPort(std::uint16_t port);
 void OutPort(std::uint16_t port, std::uint8_t value);
@@ -33,6 +34,9 @@ void MoveFromMemory(std::span<std::uint8_t> destination, std::uint16_t segment, 
 const InterruptRoutine* GetIntVec(std::uint8_t number);
 void SetIntVec(std::uint8_t number, const InterruptRoutine* routine);
 TimeOfDay GetTime();
+// INT 21h's file functions (create, open, read, write, seek, close, delete), the calls under
+// the runtime's file library.
+DosFiles& DosFileServices();
 [[noreturn]] void Terminate(int exitCode);
 
 }  // namespace pc

@@ -9,6 +9,11 @@ using Nanoseconds = std::int64_t;
 constexpr Nanoseconds NanosecondsPerSecond = 1'000'000'000;
 constexpr Nanoseconds NeverNs = INT64_MAX;
 
+// The DOS clock's reading, as INT 21h function 2Ch gives it.
+struct TimeOfDay {
+  int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+};
+
 // count * numerator / denominator without overflow, rounded down: event times are computed
 // from their index rather than accumulated, so no rounding error builds up over a long run.
 constexpr std::int64_t ScaleExactly(std::int64_t count, std::int64_t numerator, std::int64_t denominator) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CursorShape.h"
 #include "DefaultPalette.h"
 
 namespace pc {
@@ -24,8 +25,8 @@ Vga::Vga() {
   dotsPerLine = timing.dotsPerLine;
   dotsPerFrame = timing.dotsPerLine * LinesPerFrame;
   LoadDefaultPalette();
-  crtc[CursorStartRegister] = 13;
-  crtc[CursorEndRegister] = 14;
+  crtc[CursorStartRegister] = cursor::DefaultStart;
+  crtc[CursorEndRegister] = cursor::DefaultEnd;
 }
 
 void Vga::SetMode(VideoMode newMode, Nanoseconds now) {
@@ -49,8 +50,8 @@ void Vga::SetMode(VideoMode newMode, Nanoseconds now) {
   }
   LoadDefaultPalette();
   crtc.fill(0);
-  crtc[CursorStartRegister] = 13;
-  crtc[CursorEndRegister] = 14;
+  crtc[CursorStartRegister] = cursor::DefaultStart;
+  crtc[CursorEndRegister] = cursor::DefaultEnd;
 }
 
 void Vga::LoadDefaultPalette() {
