@@ -15,7 +15,7 @@
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
-#include "support/RunTool.h"
+#include "support/ChildProcess.h"
 
 namespace {
 

@@ -6,9 +6,6 @@
 //   build/bench/nightferry_bench --benchmark_filter=BesideDosbox
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +21,7 @@
 
 #include "host/Window.h"
 #include "toolkit/VgaHelpers.h"
+#include "support/ChildProcess.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -36,34 +34,13 @@ constexpr double TextFrom = 1.5, TextTo = 8.5;
 constexpr double SceneFrom = 14.0, SceneTo = 22.0;
 constexpr double DosboxFrom = 2.0, DosboxTo = 10.0;
 
-bool OnPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
+using testing_support::OnPath;
 
-// A child process with its output thrown away, stopped and reaped when this goes.
-class Child {
+// A child process measured from outside while it runs, stopped and reaped when this goes.
+class MeasuredChild {
  public:
-  explicit Child(const std::vector<std::string>& command) {
-    pid = fork();
-    if (pid < 0) throw std::runtime_error("cannot fork");
-    if (pid == 0) {
-      int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      std::vector<char*> arguments;
-      for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
-      arguments.push_back(nullptr);
-      execvp(arguments[0], arguments.data());
-      _exit(127);
-    }
-    start = std::chrono::steady_clock::now();
-  }
-  ~Child() {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
+  explicit MeasuredChild(const std::vector<std::string>& command)
+      : child(command.front(), {command.begin() + 1, command.end()}), start(std::chrono::steady_clock::now()) {}
 
   void SleepUntil(double secondsSinceStart) const {
     std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -71,7 +48,7 @@ class Child {
   }
   // User and system time so far, in seconds.
   double CpuSeconds() const {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream file("/proc/" + std::to_string(child.Pid()) + "/stat");
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::istringstream fields(text.substr(text.rfind(')') + 2));  // after the name, which may hold spaces
     std::string field;
@@ -84,7 +61,7 @@ class Child {
   }
   // The most memory it has held, in MB.
   double PeakRssMb() const {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/status");
+    std::ifstream file("/proc/" + std::to_string(child.Pid()) + "/status");
     for (std::string line; std::getline(file, line);) {
       if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     }
@@ -99,7 +76,7 @@ class Child {
   }
 
  private:
-  pid_t pid = -1;
+  testing_support::Child child;
   std::chrono::steady_clock::time_point start;
 };
 
@@ -109,8 +86,8 @@ class DosboxSetUp {
   DosboxSetUp() : folder(fs::temp_directory_path() / ("nightferry-dosbox-" + std::to_string(getpid()))) {
     fs::create_directories(folder);
     std::string source = std::string(NIGHTFERRY_SOURCE_DIR) + "/bench/dosbox/retrace-fill.asm";
-    std::string assemble = "nasm -f bin -o '" + (folder / "FILL.COM").string() + "' '" + source + "'";
-    if (std::system(assemble.c_str()) != 0) throw std::runtime_error("nasm failed on " + source);
+    testing_support::ToolRun assembled = testing_support::RunTool("nasm", {"-f", "bin", "-o", folder / "FILL.COM", source});
+    if (assembled.exitCode != 0) throw std::runtime_error("nasm failed on " + source + ": " + assembled.errors);
     std::ofstream config(folder / "dosbox.conf");
     config << "[sdl]\nfullscreen=false\noutput=surface\nwindowresolution=original\n"
            << "[render]\nframeskip=0\naspect=true\nscaler=normal3x forced\n"
@@ -128,6 +105,16 @@ class DosboxSetUp {
   fs::path folder;
 };
 
+// A private X server for the run, or none when it cannot start, the benchmark skipped.
+std::unique_ptr<testing_support::XvfbServer> StartXvfb(benchmark::State& state) {
+  try {
+    return std::make_unique<testing_support::XvfbServer>();
+  } catch (const std::runtime_error& error) {
+    state.SkipWithError(error.what());
+    return nullptr;
+  }
+}
+
 // Argument 0: the window as it chooses its drawing (auto); 1: drawn by SDL's renderer (gpu).
 void WindowBesideDosbox(benchmark::State& state) {
   if (!OnPath("Xvfb")) {
@@ -137,17 +124,11 @@ void WindowBesideDosbox(benchmark::State& state) {
   std::string renderer = state.range(0) == 0 ? "auto" : "gpu";
   bool withDosbox = OnPath("dosbox") && OnPath("nasm");
   if (!withDosbox) state.SetLabel("dosbox or nasm missing: the intro alone");
-  std::unique_ptr<testing_support::XvfbServer> xvfb;
-  try {
-    xvfb = std::make_unique<testing_support::XvfbServer>();
-  } catch (const std::runtime_error& error) {
-    state.SkipWithError(error.what());
-    return;
-  }
+  std::unique_ptr<testing_support::XvfbServer> xvfb = StartXvfb(state);
+  if (!xvfb) return;
   for (auto _ : state) {
     {
-      Child intro({std::string(NIGHTFERRY_BINARY_DIR) + "/src/nightferry", "--time-of-day", "21:30:00.00",
-                   "--renderer", renderer});
+      MeasuredChild intro({testing_support::ProgramPath(), "--time-of-day", "21:30:00.00", "--renderer", renderer});
       state.counters["text_cpu_pct"] = intro.CpuPercent(TextFrom, TextTo);
       state.counters["scene_cpu_pct"] = intro.CpuPercent(SceneFrom, SceneTo);
       state.counters["rss_mb"] = intro.PeakRssMb();
@@ -160,7 +141,7 @@ void WindowBesideDosbox(benchmark::State& state) {
       state.SkipWithError(error.what());
       return;
     }
-    Child dosbox({"dosbox", "-conf", setUp->Config()});
+    MeasuredChild dosbox({"dosbox", "-conf", setUp->Config()});
     state.counters["dosbox_cpu_pct"] = dosbox.CpuPercent(DosboxFrom, DosboxTo);
     state.counters["dosbox_rss_mb"] = dosbox.PeakRssMb();
   }
@@ -170,13 +151,8 @@ BENCHMARK(WindowBesideDosbox)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseReal
 // From the window's start to its first frame on screen, in this process: SDL's start, the
 // window, the choice of drawing and the first picture.
 void WindowStartToFirstFrame(benchmark::State& state) {
-  std::unique_ptr<testing_support::XvfbServer> xvfb;
-  try {
-    xvfb = std::make_unique<testing_support::XvfbServer>();
-  } catch (const std::runtime_error& error) {
-    state.SkipWithError(error.what());
-    return;
-  }
+  std::unique_ptr<testing_support::XvfbServer> xvfb = StartXvfb(state);
+  if (!xvfb) return;
   double totalMs = 0;
   for (auto _ : state) {
     host::WindowReport report;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/Files.h"
-#include "support/RunTool.h"
+#include "support/ChildProcess.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "bgi/FontImage.h"
 #include "bgi/Graph.h"
 #include "support/Files.h"
-#include "support/RunTool.h"
+#include "support/ChildProcess.h"
 
 namespace {
 

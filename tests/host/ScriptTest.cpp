@@ -6,7 +6,7 @@
 #include "host/ScriptFile.h"
 #include "host/SessionRecord.h"
 #include "pc/UsKeyboard.h"
-#include "support/ProgramRun.h"
+#include "support/ChildProcess.h"
 #include "support/TestMachine.h"
 
 using testing_support::ReadFile;
@@ -108,11 +108,10 @@ TEST(Script, ABadLineIsNamedByItsNumberAndEndsTheProgramWithCode2) {
     EXPECT_EQ(error.rfind("nightferry: ", 0), 0u) << error;
     host::ParsedOptions parsed = host::ParseOptions({"--headless", "--script", path.string()});
     EXPECT_EQ(parsed.error, error);
-    int exitCode = testing_support::ExitCodeOf(
-        testing_support::StartProgram(folder.Path(), {"--headless", "--script", "script.txt"}, "error.txt"));
-    EXPECT_EQ(exitCode, 2) << c.text;
-    std::string printed = ReadFile(folder.Path() / "error.txt");
-    EXPECT_EQ(printed, "nightferry: script.txt" + error.substr(error.find(':', 12)) + "\n");
+    testing_support::ToolRun ran = testing_support::RunTool(testing_support::ProgramPath(),
+                                                            {"--headless", "--script", "script.txt"}, {.folder = folder.Path()});
+    EXPECT_EQ(ran.exitCode, 2) << c.text;
+    EXPECT_EQ(ran.errors, "nightferry: script.txt" + error.substr(error.find(':', 12)) + "\n");
   }
   host::HostOptions options;
   EXPECT_NE(host::ReadScript("/no/such/script.txt", options).find("cannot read the script /no/such/script.txt"),
@@ -130,9 +129,10 @@ TEST(SessionRecord, AnUnwritableRecordOrSoundFileIsRefusedAtTheStart) {
   };
   for (const Case& c : {Case{{"--record", "no/such/folder.txt"}, 2, "nightferry: cannot write the record no/such/folder.txt: "},
                         Case{{"--audio", "no/such/folder.wav"}, 1, "nightferry: cannot write no/such/folder.wav"}}) {
-    int exitCode = testing_support::ExitCodeOf(testing_support::StartProgram(folder.Path(), c.arguments, "error.txt"));
-    EXPECT_EQ(exitCode, c.exitCode) << c.error;
-    std::string printed = ReadFile(folder.Path() / "error.txt");
+    testing_support::ToolRun ran =
+        testing_support::RunTool(testing_support::ProgramPath(), c.arguments, {.folder = folder.Path()});
+    EXPECT_EQ(ran.exitCode, c.exitCode) << c.error;
+    const std::string& printed = ran.errors;
     EXPECT_EQ(printed.rfind(c.error, 0), 0u) << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
   }

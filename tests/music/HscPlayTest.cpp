@@ -5,11 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
-#include "support/TestMachine.h"
+#include "support/ChildProcess.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -27,18 +27,15 @@ struct Status {
 class Pane {
  public:
   explicit Pane(const std::string& command) : socket("nightferry-test-" + std::to_string(::getpid())) {
-    std::string shell = command + "; echo \\$? > '" + (folder.Path() / "exit").string() + "'; sleep 60";
-    Tmux("new-session -d -x 120 -y 5 \"" + shell + "\"");
+    // The pane's shell runs the command, then keeps its exit code where the test can read it.
+    std::string shell = command + "; echo $? > '" + (folder.Path() / "exit").string() + "'; sleep 60";
+    Tmux({"new-session", "-d", "-x", "120", "-y", "5", shell});
   }
-  ~Pane() { Tmux("kill-server"); }
+  ~Pane() { Tmux({"kill-server"}); }
 
-  void Send(const std::string& keys) { Tmux("send-keys " + keys); }
+  void Send(const std::string& keys) { Tmux({"send-keys", keys}); }
 
-  std::string Screen() {
-    std::filesystem::path file = folder.Path() / "screen";
-    Tmux("capture-pane -p > '" + file.string() + "'");
-    return testing_support::ReadFile(file);
-  }
+  std::string Screen() { return Tmux({"capture-pane", "-p"}); }
 
   // The status line as it reads now, once one shows.
   std::optional<Status> WaitForStatus() {
@@ -69,9 +66,11 @@ class Pane {
   }
 
  private:
-  void Tmux(const std::string& arguments) {
-    std::string command = "tmux -L " + socket + " " + arguments;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::string Tmux(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"-L", socket});
+    testing_support::ToolRun ran = testing_support::RunTool("tmux", arguments);
+    EXPECT_EQ(ran.exitCode, 0) << testing::PrintToString(arguments) << ": " << ran.errors;
+    return ran.out;
   }
 
   testing_support::TempFolder folder;
@@ -142,12 +141,10 @@ TEST(HscPlay, CtrlCAndEscapeStopAndTheEndOfTheLengthEndsThePlay) {
 }
 
 TEST(HscPlay, WithoutASoundDeviceOneLineAndExitCode1) {
-  testing_support::TempFolder folder;
-  std::string command = "SDL_AUDIODRIVER=none-such '" + Tool.string() + "' play '" + Song.string() + "' 2>'" +
-                        (folder.Path() / "err").string() + "' >/dev/null";
-  int status = std::system(command.c_str());
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::string error = testing_support::ReadFile(folder.Path() / "err");
+  testing_support::ToolRun ran =
+      testing_support::RunTool(Tool, {"play", Song}, {.environment = {"SDL_AUDIODRIVER=none-such"}});
+  EXPECT_EQ(ran.exitCode, 1);
+  const std::string& error = ran.errors;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   EXPECT_NE(error.find("no sound device"), std::string::npos) << error;
 }

@@ -12,7 +12,7 @@
 #include "PlayerTraces.h"
 #include "assets/EmbeddedAssets.h"
 #include "support/Files.h"
-#include "support/RunTool.h"
+#include "support/ChildProcess.h"
 
 namespace {
 

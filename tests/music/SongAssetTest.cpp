@@ -9,7 +9,7 @@
 #include "hsc/Module.h"
 #include "music/Song.h"
 #include "support/Files.h"
-#include "support/RunTool.h"
+#include "support/ChildProcess.h"
 
 namespace {
 

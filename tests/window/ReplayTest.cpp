@@ -11,31 +11,23 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "support/XvfbServer.h"
+#include "XvfbFixture.h"
 #include "support/Png.h"
-#include "support/ProgramRun.h"
+#include "support/ChildProcess.h"
 #include "support/TestMachine.h"
 
-using testing_support::ExitCodeOf;
 using testing_support::LoadPng;
 using testing_support::ReadFile;
-using testing_support::StartProgram;
 using testing_support::TempFolder;
 
 namespace {
 
 int RunHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
-  return ExitCodeOf(StartProgram(folder, arguments, "headless.err"));
+  return testing_support::RunTool(testing_support::ProgramPath(), arguments, {.folder = folder}).exitCode;
 }
 
 // The standard output of an xdotool command.
-std::string XdoTool(const std::string& arguments) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("xdotool " + arguments).c_str(), "r"), &pclose);
-  std::string output;
-  char buffer[256];
-  while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) output += buffer;
-  return output;
-}
+std::string XdoTool(const std::vector<std::string>& arguments) { return testing_support::RunTool("xdotool", arguments).out; }
 
 // Whether a pixel and its eight neighbours have one colour: every way of enlarging the frame,
 // filtered or not, then shows that colour at the middle of the pixel's place.
@@ -84,34 +76,25 @@ RecordedInput ReadRecord(const std::filesystem::path& path) {
   return input;
 }
 
-class ReplayOnXvfb : public testing::Test {
+class ReplayOnXvfb : public OnXvfb<> {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a sound device that plays at the real pace
-    xvfb = std::make_unique<testing_support::XvfbServer>();
-  }
-  void TearDown() override {
-    xvfb.reset();
-    unsetenv("SDL_AUDIODRIVER");
-  }
-
-  std::unique_ptr<testing_support::XvfbServer> xvfb;
   TempFolder folder;
 };
 
 // The mouse moves over two seconds of the scene, then a key starts the melt-down. The times
 // count from the window's appearance, just before the machine starts.
 void DriveTheWindow() {
-  std::string window = XdoTool("search --sync --name 'NiGHT FeRRY' | head -1");
+  std::string window = XdoTool({"search", "--sync", "--name", "NiGHT FeRRY"});
   auto appeared = std::chrono::steady_clock::now();
-  window.erase(window.find_last_not_of('\n') + 1);
+  window.erase(window.find('\n'));  // the first window found
   std::this_thread::sleep_until(appeared + std::chrono::milliseconds(13'000));
-  XdoTool("mousemove --window " + window + " 480 360");
+  XdoTool({"mousemove", "--window", window, "480", "360"});
   for (int step = 0; step < 50; ++step) {
-    XdoTool(step < 25 ? "mousemove_relative -- 6 2" : "mousemove_relative -- -4 3");
+    XdoTool(step < 25 ? std::vector<std::string>{"mousemove_relative", "--", "6", "2"}
+                      : std::vector<std::string>{"mousemove_relative", "--", "-4", "3"});
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }
-  XdoTool("windowfocus --sync " + window + " key space");
+  XdoTool({"windowfocus", "--sync", window, "key", "space"});
 }
 
 TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
@@ -125,9 +108,10 @@ TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
   };
   std::vector<std::string> window = captures("window");
   window.insert(window.end(), {"--record", "session.txt"});
-  pid_t run = StartProgram(folder.Path(), window, "window.err");
+  testing_support::Child run(testing_support::ProgramPath(), window, {.folder = folder.Path()});
   DriveTheWindow();
-  ASSERT_EQ(ExitCodeOf(run), 124) << ReadFile(folder.Path() / "window.err");
+  testing_support::ToolRun ran = run.Wait();
+  ASSERT_EQ(ran.exitCode, 124) << ran.errors;
 
   RecordedInput input = ReadRecord(folder.Path() / "session.txt");
   EXPECT_GE(input.motions, 20);

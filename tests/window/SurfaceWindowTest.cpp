@@ -1,34 +1,25 @@
 // Each drawing path of the window on a virtual X server, read back through the window's shot and
 // compared with the reference renderer's frame scaled the plain area-weighted way.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "support/XvfbServer.h"
+#include "XvfbFixture.h"
 #include "host/Renderer.h"
 #include "host/Window.h"
 #include "host/WindowLayout.h"
 #include "pc/Ports.h"
 #include "pc/Services.h"
+#include "support/Png.h"
 #include "support/ReferenceScaling.h"
 #include "support/TestMachine.h"
 
 namespace {
 
-host::RgbaImage LoadPng(const std::filesystem::path& path) {
-  host::RgbaImage image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-  png.format = PNG_FORMAT_RGBA;
-  image.Resize(static_cast<int>(png.width), static_cast<int>(png.height));
-  png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr);
-  return image;
-}
+using testing_support::LoadPng;
 
 // What the window should show: the frame scaled into the 4:3 picture of `window`, bars black.
 host::RgbaImage ExpectedWindow(const pc::Frame& frame, host::Size window) {
@@ -90,17 +81,8 @@ pc::Frame DrawGraphics() {
   return LatchNow();
 }
 
-class WindowPath : public testing::TestWithParam<const char*> {
+class WindowPath : public OnXvfb<testing::TestWithParam<const char*>> {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    xvfb = std::make_unique<testing_support::XvfbServer>();
-  }
-  void TearDown() override {
-    xvfb.reset();
-    unsetenv("SDL_AUDIODRIVER");
-  }
-  std::unique_ptr<testing_support::XvfbServer> xvfb;
   testing_support::TempFolder folder;
 };
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <memory>
 
-#include "support/XvfbServer.h"
+#include "XvfbFixture.h"
 #include "host/Image.h"
 #include "host/VgaFont.h"
 #include "host/Window.h"
@@ -65,17 +65,8 @@ void PaintHalves() {
   }
 }
 
-class WindowOnXvfb : public testing::Test {
+class WindowOnXvfb : public OnXvfb<> {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a sound device that plays at the real pace
-    xvfb = std::make_unique<testing_support::XvfbServer>();
-  }
-  void TearDown() override {
-    xvfb.reset();
-    unsetenv("SDL_AUDIODRIVER");
-  }
-
   static host::HostOptions Options(std::vector<std::string> arguments) {
     host::ParsedOptions parsed = host::ParseOptions(arguments);
     EXPECT_EQ(parsed.error, "");
