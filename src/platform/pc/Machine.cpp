@@ -1,6 +1,7 @@
 #include "Machine.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "BiosServices.h"
@@ -18,6 +19,12 @@ constexpr Nanoseconds NanosecondsPerVideoTransfer = 250;
 // Set while an interrupt routine runs on this thread: it reaches the hardware directly and is
 // never stopped half-way.
 thread_local bool InsideTimerTick = false;
+
+// A position plus any motion, without overflow: the driver clamps it to its range anyway.
+int ClampedSum(int position, int motion) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{position} + motion, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 Machine::Machine(const MachineOptions& options)
@@ -32,6 +39,7 @@ Machine::Machine(const MachineOptions& options)
   vga.SetMode(VideoMode::Text80x25, 0);
   biosData.SetWord(BiosDataArea::CursorShapeOffset, 13 << 8 | 14);
   LatchFrame(0);
+  files.SetWaitCheck([this] { CheckStop(); });
 }
 
 Machine::~Machine() = default;
@@ -73,7 +81,7 @@ void Machine::DeliverInput() {
   }
   for (const InputEvent& event : events) {
     if (event.kind == InputEvent::Kind::MouseMotion) {
-      SetMousePosition(mouseX + event.dx, mouseY + event.dy);
+      SetMousePosition(ClampedSum(mouseX, event.dx), ClampedSum(mouseY, event.dy));
     } else if (event.key.Word() == CtrlBreakKeyStroke.Word()) {
       // The BIOS empties its buffer, stores a zero word and raises its break flag.
       biosData.SetWord(keyboard::HeadOffset, biosData.Word(keyboard::TailOffset));

@@ -31,7 +31,7 @@ struct TimeOfDay {
 struct MachineOptions {
   ClockKind clock = ClockKind::Emulated;
   TimeOfDay startTime;                                       // the DOS clock at power-on
-  std::filesystem::path folder = std::filesystem::current_path();  // DOS's current directory
+  std::filesystem::path folder;                              // DOS's current directory; empty: the process's
   Nanoseconds limit = NeverNs;                               // emulated time limit
 };
 
