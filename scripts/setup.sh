@@ -7,7 +7,7 @@ NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
 
 NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
+  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libsndfile1-dev
   console-data hershey-fonts-data
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -1,5 +1,9 @@
 #include "Actions.h"
 
+#include <cstdio>
+#include <stdexcept>
+
+#include "AtomicFile.h"
 #include "Captures.h"
 #include "Renderer.h"
 
@@ -30,12 +34,26 @@ void ActionRunner::RunEndActions() {
   for (const ScriptedAction& action : endActions) Perform(action);
 }
 
-std::filesystem::path ActionRunner::FileFor(const ScriptedAction& action) const {
-  // "{n}" in a mode-change action's file name counts the changes, so each one keeps its file.
+std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges) {
   std::string name = action.file.string();
   std::size_t mark = name.find("{n}");
   if (mark != std::string::npos) name.replace(mark, 3, std::to_string(modeChanges));
   return name;
+}
+
+std::string CheckCaptureTargets(const HostOptions& options) {
+  std::vector<std::filesystem::path> targets;
+  if (options.audio) targets.push_back(*options.audio);
+  for (const ScriptedAction& action : options.actions) {
+    bool capture = action.kind == ScriptedAction::Kind::Shot || action.kind == ScriptedAction::Kind::Text ||
+                   action.kind == ScriptedAction::Kind::State;
+    if (capture) targets.push_back(CaptureFile(action, 1));
+  }
+  for (const std::filesystem::path& target : targets) {
+    std::string problem = WhyNotWritable(target);
+    if (!problem.empty()) return problem;
+  }
+  return {};
 }
 
 void ActionRunner::Perform(const ScriptedAction& action) {
@@ -55,24 +73,39 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       machine.PostInput(event);
       break;
     }
+    default:
+      try {
+        Capture(action);
+      } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "nightferry: %s\n", error.what());
+        captureFailed = true;
+      }
+      break;
+  }
+}
+
+void ActionRunner::Capture(const ScriptedAction& action) {
+  std::filesystem::path file = CaptureFile(action, modeChanges);
+  switch (action.kind) {
     case ScriptedAction::Kind::Shot: {
       if (takeShot) {
-        takeShot(FileFor(action));
+        takeShot(file);
         break;
       }
       RgbaImage image;
       RenderFrame(machine.DisplayedFrame(), image);
-      SavePng(FileFor(action), image);
+      SavePng(file, image);
       break;
     }
     case ScriptedAction::Kind::Text: {
       // The text memory as it is now: what was written since the last refresh counts too.
       pc::Frame live;
       machine.Video().Latch(machine.Refreshes(), live);
-      SaveText(FileFor(action), TextScreenAsUtf8(live));
+      SaveText(file, TextScreenAsUtf8(live));
       break;
     }
-    case ScriptedAction::Kind::State: SaveText(FileFor(action), DescribeMachine(machine, describeProgram)); break;
+    case ScriptedAction::Kind::State: SaveText(file, DescribeMachine(machine, describeProgram)); break;
+    default: break;
   }
 }
 

@@ -7,11 +7,16 @@
 #include "Actions.h"
 #include "Captures.h"
 #include "StartScreen.h"
+#include "StopSignals.h"
 #include "pc/Services.h"
 
 namespace host {
 
 int RunHeadless(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram) {
+  if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
+    std::fprintf(stderr, "nightferry: %s\n", problem.c_str());
+    return BadCaptureExitCode;
+  }
   pc::MachineOptions machineOptions;
   machineOptions.clock = pc::ClockKind::Emulated;
   machineOptions.startTime = StartTimeOfDay(options.timeOfDay);
@@ -19,6 +24,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
   pc::Machine machine(machineOptions);
   PrepareStartScreen(machine, options.cursor);
   pc::UseMachine(&machine);
+  StopSignals signals([&machine](int signal) { machine.RequestStop(StopExitCode(signal)); });
 
   try {
     std::optional<WavWriter> wav;
@@ -30,10 +36,19 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     actions.Arm(options.actions);
     int exitCode = RunToEnd(program);
     machine.SyncAudio();
-    if (wav) wav->Close();
-    actions.RunEndActions();
+    bool captureFailed = false;
+    if (wav) {
+      try {
+        wav->Close();
+      } catch (const std::runtime_error& error) {
+        std::fprintf(stderr, "nightferry: %s\n", error.what());
+        captureFailed = true;
+      }
+    }
+    // A run stopped by a signal ends there: what it was asked to capture at the end is not its end.
+    if (signals.Caught() == 0) actions.RunEndActions();
     pc::UseMachine(nullptr);
-    return exitCode;
+    return RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "nightferry: %s\n", error.what());
     pc::UseMachine(nullptr);

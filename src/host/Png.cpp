@@ -1,24 +1,21 @@
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
 #include <stdexcept>
-#include <vector>
 
 #include "Captures.h"
 
 namespace host {
 
 void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) throw std::runtime_error("cannot write " + path.string());
+  AtomicFile file(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  // libpng reports a failed write, a full disk included, by jumping back here.
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot encode " + path.string());
+    file.Fail("cannot encode or write the picture");
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file.Stream());
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -27,6 +24,7 @@ void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  file.Commit();
 }
 
 }  // namespace host

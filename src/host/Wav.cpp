@@ -1,57 +1,35 @@
-#include <stdexcept>
-#include <vector>
-
 #include "Captures.h"
 
 namespace host {
 
-namespace {
-void PutLittle(std::uint8_t* at, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void WriteHeader(std::FILE* file, int sampleRate, std::uint32_t dataBytes) {
-  std::uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                             16,  0,   0,   0,   1, 0, 2, 0};
-  PutLittle(header + 4, 36 + dataBytes, 4);
-  PutLittle(header + 24, static_cast<std::uint32_t>(sampleRate), 4);
-  PutLittle(header + 28, static_cast<std::uint32_t>(sampleRate) * 4, 4);
-  PutLittle(header + 32, 4, 2);   // bytes per frame
-  PutLittle(header + 34, 16, 2);  // bits per sample
-  header[36] = 'd';
-  header[37] = 'a';
-  header[38] = 't';
-  header[39] = 'a';
-  PutLittle(header + 40, dataBytes, 4);
-  std::fseek(file, 0, SEEK_SET);
-  std::fwrite(header, 1, sizeof header, file);
-}
-}  // namespace
-
-WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate) : sampleRate(sampleRate), path(path) {
-  file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write " + path.string());
-  WriteHeader(file, sampleRate, 0);
+WavWriter::WavWriter(const std::filesystem::path& path, int sampleRate) : file(path) {
+  SF_INFO format{};
+  format.samplerate = sampleRate;
+  format.channels = 2;
+  format.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
+  sound = sf_open_fd(file.Descriptor(), SFM_WRITE, &format, SF_FALSE);
+  if (sound == nullptr) file.Fail(sf_strerror(nullptr));
+  // Written as a plain WAV at the close when it stayed within what WAV's sizes can count.
+  sf_command(sound, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
 }
 
 WavWriter::~WavWriter() {
-  if (file != nullptr) std::fclose(file);
+  if (sound != nullptr) sf_close(sound);
 }
 
 void WavWriter::Append(std::span<const std::int16_t> stereo) {
-  std::vector<std::uint8_t> bytes(stereo.size() * 2);
-  for (std::size_t i = 0; i < stereo.size(); ++i) PutLittle(&bytes[i * 2], static_cast<std::uint16_t>(stereo[i]), 2);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  dataBytes += static_cast<std::uint32_t>(stereo.size() * 2);
+  if (failure || sound == nullptr) return;
+  auto count = static_cast<sf_count_t>(stereo.size());
+  if (sf_write_short(sound, stereo.data(), count) != count) failure = sf_strerror(sound);
 }
 
 void WavWriter::Close() {
-  if (file == nullptr) return;
-  WriteHeader(file, sampleRate, dataBytes);
-  bool failed = std::ferror(file) != 0;
-  failed |= std::fclose(file) != 0;
-  file = nullptr;
-  if (failed) throw std::runtime_error("cannot write " + path.string());
+  if (sound == nullptr) return;
+  int closed = sf_close(sound);
+  sound = nullptr;
+  if (!failure && closed != 0) failure = sf_error_number(closed);
+  if (failure) file.Fail(*failure);
+  file.Commit();
 }
 
 }  // namespace host

@@ -17,10 +17,10 @@
 #include "SdlDisplay.h"
 #include "SdlKeys.h"
 #include "StartScreen.h"
+#include "StopSignals.h"
 #include "WindowLayout.h"
 #include "WindowMailbox.h"
 #include "WindowShotDesk.h"
-#include "WindowSignals.h"
 #include "pc/MouseDriver.h"
 #include "pc/Services.h"
 
@@ -80,7 +80,7 @@ class WindowRun {
   }
 
   // Returns the process's exit code.
-  int Run(const Program& program, const WindowSignals& signals) {
+  int Run(const Program& program, const StopSignals& signals) {
     pc::UseMachine(&machine);
     SdlAudio audio(machine);
     std::future<int> programEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
@@ -96,7 +96,6 @@ class WindowRun {
       std::_Exit(stopCode >= 0 ? stopCode : 1);
     }
     int exitCode = programEnd.get();
-    if (stoppedFromOutside) machine.Files().DiscardCreatedFiles();
     audio.Stop();
     pc::UseMachine(nullptr);
     return exitCode;
@@ -122,11 +121,11 @@ class WindowRun {
 
   // Until the program ends (-1) or the run is stopped from outside (the stop's exit code). A
   // window that cannot be drawn stops the run with code 1.
-  int RunEventLoop(const WindowSignals& signals) {
+  int RunEventLoop(const StopSignals& signals) {
     try {
       bool redraw = true;
       for (;;) {
-        if (signals.Caught() != 0) return 128 + signals.Caught();
+        if (signals.Caught() != 0) return StopExitCode(signals.Caught());
         if (windowClosed) return 0;
         if (programEnded) return -1;
         bool fresh = mailbox.TakeNewest(current);
@@ -247,7 +246,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
   SdlSession session;
   MainThreadWaker waker;
   // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
-  WindowSignals signals([&waker] { waker.Wake(); });
+  StopSignals signals([&waker](int) { waker.Wake(); });
   if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) {
     std::fprintf(stderr, "nightferry: no display to open the window on (%s); --headless runs without one\n",
                  SDL_GetError());

@@ -9,6 +9,7 @@
 
 #include "PlayerTraces.h"
 #include "support/TestMachine.h"
+#include "support/WavFile.h"
 
 namespace assets {
 extern const std::span<const std::uint8_t> SongFile;
@@ -51,13 +52,12 @@ TEST(HscTool, RenderWritesAStereoWavAtTheChipRate) {
   std::filesystem::path wav = folder.Path() / "song.wav";
   Ran ran = RunTool("render '" + Song.string() + "' --seconds 2 --out '" + wav.string() + "'");
   ASSERT_EQ(ran.exitCode, 0) << ran.errors;
-  std::string bytes = testing_support::ReadFile(wav);
-  ASSERT_GE(bytes.size(), 44u);
-  auto Word = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
-  EXPECT_EQ(Word(22), 2) << "channels";
-  EXPECT_EQ(Word(24) | Word(26) << 16, 49'716) << "sample rate";
-  EXPECT_EQ(Word(34), 16) << "bits";
-  EXPECT_EQ(bytes.size() - 44, 2u * 49'716 * 2 * 2);
+  testing_support::WavFile read = testing_support::ReadWav(wav);
+  ASSERT_TRUE(read.read);
+  EXPECT_EQ(testing_support::ReadFile(wav).substr(0, 12).replace(4, 4, "...."), "RIFF....WAVE") << "a plain WAV";
+  EXPECT_EQ(read.channels, 2);
+  EXPECT_EQ(read.sampleRate, 49'716);
+  EXPECT_EQ(read.samples.size(), 2u * 49'716 * 2);
 }
 
 TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {

@@ -52,7 +52,7 @@ Nanoseconds Machine::Now() const {
 void Machine::CheckStop() {
   if (stopRequested.load(std::memory_order_acquire)) {
     std::lock_guard lock(inputMutex);
-    throw ProgramEnded{stopExitCode};
+    throw ProgramEnded{stopExitCode, true};
   }
 }
 

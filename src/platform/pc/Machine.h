@@ -39,6 +39,7 @@ struct MachineOptions {
 // stop from outside (a closed window, a signal). Nothing of the program catches it.
 struct ProgramEnded {
   int exitCode;
+  bool stoppedFromOutside = false;
 };
 
 // Thrown when the emulated clock reaches its limit with the program still running.
