@@ -9,6 +9,13 @@ namespace host {
 
 namespace {
 
+// A value as an error line quotes it: cut to a readable length.
+std::string Shortened(std::string_view text) {
+  constexpr std::size_t Longest = 60;
+  if (text.size() <= Longest) return std::string(text);
+  return std::string(text.substr(0, Longest - 3)) + "...";
+}
+
 bool ParseInt(std::string_view text, int& value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
@@ -51,7 +58,7 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
   } else if (when == "mode") {
     action.when = ScriptedAction::When::AtModeChange;
   } else if (!ParseSeconds(when, action.time)) {
-    return "'" + std::string(when) + "' is not a time in seconds, 'mode' or 'end'";
+    return "'" + Shortened(when) + "' is not a time in seconds, 'mode' or 'end'";
   }
   std::size_t equals = what.find('=');
   if (equals == std::string_view::npos) return "expected ACTION=VALUE after the time";
@@ -65,7 +72,7 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
     }
     std::optional<pc::PcKey> key = pc::PcKeyNamed(value);
     std::optional<pc::KeyStroke> stroke = key ? pc::BiosKeyStroke(*key, {}) : std::nullopt;
-    if (!stroke) return "unknown key '" + std::string(value) + "'";
+    if (!stroke) return "unknown key '" + Shortened(value) + "'";
     action.key = *stroke;
     return {};
   }
@@ -74,7 +81,7 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
     if (!ParsePair(value, action.dx, action.dy)) return "expected mouse=DX,DY";
     return {};
   }
-  if (kind != "shot" && kind != "text" && kind != "state") return "unknown action '" + std::string(kind) + "'";
+  if (kind != "shot" && kind != "text" && kind != "state") return "unknown action '" + Shortened(kind) + "'";
   if (value.empty()) return "a file name is missing after " + std::string(kind) + "=";
   action.kind = kind == "shot" ? ScriptedAction::Kind::Shot
                 : kind == "text" ? ScriptedAction::Kind::Text : ScriptedAction::Kind::State;
@@ -102,7 +109,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   HostOptions& options = parsed.options;
   auto fail = [&parsed](const std::string& option, const std::string& reason) {
-    parsed.error = "nightferry: bad option " + option + ": " + reason;
+    parsed.error = "nightferry: bad option " + Shortened(option) + ": " + reason;
     return parsed;
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -108,6 +108,7 @@ class WindowRun {
     try {
       exitCode = RunToEnd(program);
       if (!stoppedFromOutside) actions.RunEndActions();
+      exitCode = RunExitCode(exitCode, actions.CaptureFailed());
     } catch (const std::runtime_error& error) {
       std::fprintf(stderr, "nightferry: %s\n", error.what());
       exitCode = 1;
@@ -243,6 +244,10 @@ struct SdlSession {
 
 int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
               WindowReport* report) {
+  if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
+    std::fprintf(stderr, "nightferry: %s\n", problem.c_str());
+    return BadCaptureExitCode;
+  }
   SdlSession session;
   MainThreadWaker waker;
   // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
