@@ -18,7 +18,10 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target(std::move(target))
   std::filesystem::path name = this->target.filename();
   if (name.empty() || name == "." || name == "..") Fail("not a file name");
   std::error_code ignored;
-  if (std::filesystem::is_directory(this->target, ignored)) Fail("a folder has that name");
+  std::filesystem::file_status existing = std::filesystem::status(this->target, ignored);
+  if (std::filesystem::is_directory(existing)) Fail("a folder has that name");
+  // A device or a FIFO under the name would be replaced by the rename, not written to.
+  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) Fail("not a plain file");
   static std::atomic<unsigned> counter{0};
   for (;;) {
     // Hidden, and named after its process, so that no two writers ever share one.

@@ -76,7 +76,8 @@ TEST(Process, TheFolderIsTheOneTheRunStartedIn) {
 // wrote stays, as on DOS.
 TEST(Process, AFileSizeLimitIsAShortWrite) {
   TempFolder folder;
-  ChildEnd end = RunChild(UntilTheScene, [&folder] {
+  std::filesystem::path wav = folder.Path() / "run.wav";
+  ChildEnd end = RunChild(With(UntilTheScene, {"--audio", wav.string()}), [&folder] {
     rlimit limit{4096, 4096};
     return chdir(folder.Path().c_str()) == 0 && setrlimit(RLIMIT_FSIZE, &limit) == 0;
   });
@@ -84,6 +85,10 @@ TEST(Process, AFileSizeLimitIsAShortWrite) {
   EXPECT_EQ(end.exitCode, 101) << end.errors;
   EXPECT_EQ(end.errors.rfind("Runtime error 101 at ", 0), 0u) << end.errors;
   EXPECT_EQ(std::filesystem::file_size(folder.Path() / "TeMP.FLi"), 4096u);
+  // The sound capture hit the same limit: one line for it, and no file.
+  EXPECT_NE(end.errors.find("\nnightferry: cannot write " + wav.string() + ": "), std::string::npos) << end.errors;
+  EXPECT_EQ(std::count(end.errors.begin(), end.errors.end(), '\n'), 2) << end.errors;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "only the staged file";
 }
 
 // A signal stops the run with 128 + its number, and the sound so far is a whole WAV.

@@ -179,7 +179,9 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());  // DOS files land in the current directory
   for (const Case& c : {Case{"close", closeWindow, 0}, Case{"SIGINT", [] { kill(getpid(), SIGINT); }, 130},
-                        Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143}}) {
+                        Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143},
+                        Case{"SIGHUP", [] { kill(getpid(), SIGHUP); }, 129},
+                        Case{"SIGQUIT", [] { kill(getpid(), SIGQUIT); }, 131}}) {
     bool created = false, opened = false;
     std::ofstream(folder.Path() / "KEPT.DAT") << "the user's";
     int exitCode = host::RunWindow(Options({}), [&] {
