@@ -5,7 +5,7 @@
 
 #include <fstream>
 #include <thread>
-#include <nlohmann/json.hpp>
+#include <limits>
 
 #include "crt/Runtime.h"
 #include "host/Captures.h"
@@ -159,20 +159,23 @@ TEST_F(InFolder, CapturesThatCannotBeWrittenAreRefusedBeforeTheRun) {
   chmod(File("locked").c_str(), 0755);
 }
 
-// Motion far beyond the driver's range, either way, leaves the mouse at its edge.
-TEST_F(InFolder, HugeMouseMotionClampsAtTheEdges) {
-  for (const char* motion : {"2147483647,2147483647", "-2147483648,-2147483648"}) {
-    SCOPED_TRACE(motion);
-    bool big = motion[0] != '-';
-    int exitCode = host::RunHeadless(
-        Parse({"--at", std::string("0.1:mouse=") + motion, "--at", "0.15:mouse=" + std::string(motion),
-               "--at", "0.2:state=" + File("mouse.json").string()}),
-        [] { toolkit::WaitMs(300); }, {});
-    EXPECT_EQ(exitCode, 0);
-    nlohmann::json state = nlohmann::json::parse(ReadFile(File("mouse.json")));
-    EXPECT_EQ(state["mouse"]["x"], big ? 639 : 0);
-    EXPECT_EQ(state["mouse"]["y"], big ? 199 : 0);
+// Motion far beyond the driver's range, either way and twice over, leaves the mouse at its edge.
+TEST(MouseMotion, HugeMotionClampsAtTheEdges) {
+  for (int sign : {1, -1}) {
+    SCOPED_TRACE(sign);
+    testing_support::TestMachine machine;
+    pc::InputEvent motion;
+    motion.kind = pc::InputEvent::Kind::MouseMotion;
+    motion.dx = motion.dy = sign > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+    machine->PostInput(motion);
+    machine->PostInput(motion);
+    machine->WaitFor(1'000'000);
+    EXPECT_EQ(machine->MouseX(), sign > 0 ? 639 : 0);
+    EXPECT_EQ(machine->MouseY(), sign > 0 ? 199 : 0);
   }
+  host::ParsedOptions parsed = host::ParseOptions({"--headless", "--at", "1:mouse=2147483647,-2147483648"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.actions[0].dx, std::numeric_limits<int>::max());
 }
 
 TEST(Options, AnErrorLineQuotesABadValueCutShort) {
