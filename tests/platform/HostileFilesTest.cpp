@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,9 +34,11 @@ TEST(HostileFiles, ACreateNeverFollowsOrWaitsOnWhatIsNotAPlainFile) {
          return link((folder / "OTHER").c_str(), staged.c_str()) == 0; }},
       {"FIFO", [](auto&, auto& staged) { return mkfifo(staged.c_str(), 0644) == 0; }},
       {"folder", [](auto&, auto& staged) { return std::filesystem::create_directory(staged); }},
+      {"device", [](auto&, auto& staged) { return mknod(staged.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "device" && geteuid() != 0) continue;  // only root makes device nodes
     TestMachine machine;
     std::filesystem::path staged = machine.Folder() / "TeMP.FLi";
     std::filesystem::create_directory(machine.Folder() / "outside");
@@ -43,10 +46,9 @@ TEST(HostileFiles, ACreateNeverFollowsOrWaitsOnWhatIsNotAPlainFile) {
     ASSERT_TRUE(c.make(machine.Folder(), staged));
     pc::DosFiles& dos = machine->Files();
     EXPECT_EQ(dos.Create("TeMP.FLi").error, pc::dos_error::AccessDenied);
-    if (std::string(c.name) != "folder") {
-      EXPECT_EQ(dos.Open("TeMP.FLi", pc::DosOpenMode::Read).error,
-                c.name == std::string("hard link to a file") ? pc::dos_error::None : pc::dos_error::AccessDenied);
-    }
+    // Reading one is refused the same way; a second name of a plain file only reads that file.
+    EXPECT_EQ(dos.Open("TeMP.FLi", pc::DosOpenMode::Read).error,
+              c.name == std::string("hard link to a file") ? pc::dos_error::None : pc::dos_error::AccessDenied);
     EXPECT_EQ(ReadFile(machine.Folder() / "OTHER"), "the user's");
     EXPECT_FALSE(std::filesystem::exists(machine.Folder() / "outside" / "made"));
   }
