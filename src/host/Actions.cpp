@@ -45,9 +45,7 @@ std::string CheckCaptureTargets(const HostOptions& options) {
   std::vector<std::filesystem::path> targets;
   if (options.audio) targets.push_back(*options.audio);
   for (const ScriptedAction& action : options.actions) {
-    bool capture = action.kind == ScriptedAction::Kind::Shot || action.kind == ScriptedAction::Kind::Text ||
-                   action.kind == ScriptedAction::Kind::State;
-    if (capture) targets.push_back(CaptureFile(action, 1));
+    if (action.IsCapture()) targets.push_back(CaptureFile(action, 1));
   }
   for (const std::filesystem::path& target : targets) {
     std::string problem = WhyNotWritable(target);
@@ -57,6 +55,15 @@ std::string CheckCaptureTargets(const HostOptions& options) {
 }
 
 void ActionRunner::Perform(const ScriptedAction& action) {
+  if (action.IsCapture()) {
+    try {
+      Capture(action);
+    } catch (const std::runtime_error& error) {
+      std::fprintf(stderr, "nightferry: %s\n", error.what());
+      captureFailed = true;
+    }
+    return;
+  }
   switch (action.kind) {
     case ScriptedAction::Kind::Key: {
       pc::InputEvent event;
@@ -73,14 +80,7 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       machine.PostInput(event);
       break;
     }
-    default:
-      try {
-        Capture(action);
-      } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "nightferry: %s\n", error.what());
-        captureFailed = true;
-      }
-      break;
+    default: break;
   }
 }
 

@@ -14,6 +14,7 @@ struct ScriptedAction {
   enum class When { AtTime, AtModeChange, AtEnd } when = When::AtTime;
   pc::Nanoseconds time = 0;
   enum class Kind { Key, Mouse, Shot, Text, State } kind = Kind::Key;
+  bool IsCapture() const { return kind == Kind::Shot || kind == Kind::Text || kind == Kind::State; }
   pc::KeyStroke key;
   int dx = 0, dy = 0;
   std::filesystem::path file;

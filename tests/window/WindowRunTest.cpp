@@ -232,4 +232,18 @@ TEST(Window, WithoutADisplayOneLineAndExitCode1) {
   EXPECT_EQ(OwnLines(error), 1) << error;
 }
 
+// Checked before the window opens, as headless: one line, exit code 2, nothing run.
+TEST(Window, ACaptureThatCannotBeWrittenIsRefusedBeforeTheWindowOpens) {
+  host::ParsedOptions parsed = host::ParseOptions({"--at", "1:shot=/no/such/folder/a.png"});
+  ASSERT_EQ(parsed.error, "");
+  testing::internal::CaptureStderr();
+  bool ran = false;
+  int exitCode = host::RunWindow(parsed.options, [&ran] { ran = true; }, {});
+  std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(error.rfind("nightferry: cannot write /no/such/folder/a.png: ", 0), 0u) << error;
+  EXPECT_EQ(OwnLines(error), 1) << error;
+}
+
 }  // namespace
