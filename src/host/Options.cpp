@@ -3,18 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "Shortened.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {
 
 namespace {
 
-// A value as an error line quotes it: cut to a readable length.
-std::string Shortened(std::string_view text) {
-  constexpr std::size_t Longest = 60;
-  if (text.size() <= Longest) return std::string(text);
-  return std::string(text.substr(0, Longest - 3)) + "...";
-}
+// The longest a quoted option or value gets in an error line.
+std::string Shortened(std::string_view text) { return host::Shortened(text, 60); }
 
 bool ParseInt(std::string_view text, int& value) {
   if (text.empty()) return false;

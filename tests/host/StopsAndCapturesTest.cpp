@@ -142,10 +142,11 @@ TEST_F(InFolder, CapturesThatCannotBeWrittenAreRefusedBeforeTheRun) {
       {"--at", "end:state=" + File("taken.png").string()},
       {"--at", "end:state=" + File("taken.png/").string()},
       {"--at", "1:shot=/dev/full"},
+      {"--at", "1:text=" + File(std::string(100'000, 'x')).string()},  // quoted cut short
   };
   if (geteuid() != 0) cases.push_back({"--at", "1:text=" + File("locked/a.txt").string()});
   for (const std::vector<std::string>& arguments : cases) {
-    SCOPED_TRACE(arguments.back());
+    SCOPED_TRACE(arguments.back().substr(0, 100));
     bool ran = false;
     testing::internal::CaptureStderr();
     int exitCode = host::RunHeadless(Parse(arguments), [&ran] { ran = true; }, {});
@@ -153,7 +154,8 @@ TEST_F(InFolder, CapturesThatCannotBeWrittenAreRefusedBeforeTheRun) {
     EXPECT_EQ(exitCode, 2);
     EXPECT_FALSE(ran);
     EXPECT_EQ(OwnLines(error), 1) << error;
-    EXPECT_EQ(error.rfind("nightferry: cannot write ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("nightferry: cannot write ", 0), 0u) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 300u);
   }
   EXPECT_TRUE(std::filesystem::is_empty(File("locked")));
   chmod(File("locked").c_str(), 0755);
