@@ -7,7 +7,7 @@ NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
 
 NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
+  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libsndfile1-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcli11-dev
   console-data hershey-fonts-data
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.

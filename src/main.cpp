@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "host/Window.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit then shows as a short write, which every writer reports, not as a kill.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   host::ParsedOptions parsed = host::ParseOptions(arguments);
   if (!parsed.error.empty()) {

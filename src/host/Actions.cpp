@@ -1,7 +1,12 @@
 #include "Actions.h"
 
+#include <cstdio>
+#include <stdexcept>
+
 #include "AspectPicture.h"
+#include "AtomicFile.h"
 #include "Captures.h"
+#include "ProgramEnd.h"
 #include "Renderer.h"
 
 namespace host {
@@ -31,15 +36,33 @@ void ActionRunner::RunEndActions() {
   for (const ScriptedAction& action : endActions) Perform(action);
 }
 
-std::filesystem::path ActionRunner::FileFor(const ScriptedAction& action) const {
-  // "{n}" in a mode-change action's file name counts the changes, so each one keeps its file.
+std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges) {
   std::string name = action.file.string();
   std::size_t mark = name.find("{n}");
   if (mark != std::string::npos) name.replace(mark, 3, std::to_string(modeChanges));
   return name;
 }
 
+std::string CheckCaptureTargets(const HostOptions& options) {
+  std::vector<std::filesystem::path> targets;
+  for (const auto& file : {options.audio, options.video, options.opl, options.record}) {
+    if (file) targets.push_back(*file);
+  }
+  for (const ScriptedAction& action : options.actions) {
+    if (action.IsCapture()) targets.push_back(CaptureFile(action, 1));
+  }
+  for (const std::filesystem::path& target : targets) {
+    std::string problem = WhyNotWritable(target);
+    if (!problem.empty()) return problem;
+  }
+  return {};
+}
+
 void ActionRunner::Perform(const ScriptedAction& action) {
+  if (action.IsCapture()) {
+    captureFailed |= !CompleteCapture([&] { Capture(action); });
+    return;
+  }
   switch (action.kind) {
     case ScriptedAction::Kind::Key: {
       pc::InputEvent event;
@@ -56,30 +79,38 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       machine.ApplyInput(event);
       break;
     }
+    default: break;
+  }
+}
+
+void ActionRunner::Capture(const ScriptedAction& action) {
+  std::filesystem::path file = CaptureFile(action, modeChanges);
+  switch (action.kind) {
     case ScriptedAction::Kind::Shot: {
       if (takeShot) {
-        takeShot(FileFor(action));
+        takeShot(file);
         break;
       }
       IndexedImage image;
       RenderIndexed(machine.DisplayedFrame(), image);
-      SaveIndexedPng(FileFor(action), image);
+      SaveIndexedPng(file, image);
       break;
     }
     case ScriptedAction::Kind::AspectShot: {
       AspectPictureRenderer renderer;
       renderer.Render(machine.DisplayedFrame());
-      SavePng(FileFor(action), renderer.Picture());
+      SavePng(file, renderer.Picture());
       break;
     }
     case ScriptedAction::Kind::Text: {
       // The text memory as it is now: what was written since the last refresh counts too.
       pc::Frame live;
       machine.Video().Latch(machine.Refreshes(), live);
-      SaveText(FileFor(action), TextScreenAsUtf8(live));
+      SaveText(file, TextScreenAsUtf8(live));
       break;
     }
-    case ScriptedAction::Kind::State: SaveText(FileFor(action), DescribeMachine(machine, describeProgram)); break;
+    case ScriptedAction::Kind::State: SaveText(file, DescribeMachine(machine, describeProgram)); break;
+    default: break;
   }
 }
 

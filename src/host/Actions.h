@@ -21,10 +21,12 @@ class ActionRunner {
   // Timed actions go on the clock; mode-change actions run before every video mode change.
   void Arm(const std::vector<ScriptedAction>& actions);
   void RunEndActions();
+  // A capture that cannot be written gives one line on standard error and the run goes on.
   void Perform(const ScriptedAction& action);
+  bool CaptureFailed() const { return captureFailed; }
 
  private:
-  std::filesystem::path FileFor(const ScriptedAction& action) const;
+  void Capture(const ScriptedAction& action);
 
   pc::Machine& machine;
   ProgramDescriber describeProgram;
@@ -32,6 +34,15 @@ class ActionRunner {
   std::vector<ScriptedAction> modeActions;
   std::vector<ScriptedAction> endActions;
   int modeChanges = 0;
+  bool captureFailed = false;
 };
+
+// The file of a capture: "{n}" in a mode-change action's file name counts the changes, so each
+// one keeps its file.
+std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges);
+
+// Every file the options ask to write, checked before anything runs: one line saying why one
+// cannot be written, or empty.
+std::string CheckCaptureTargets(const HostOptions& options);
 
 }  // namespace host

@@ -1,17 +1,20 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
+#include <sndfile.h>
+
+#include "AtomicFile.h"
 #include "Image.h"
 #include "pc/Frame.h"
 
 namespace host {
 
-// Each writer throws std::runtime_error with a one-line reason when the file cannot be written.
-// PNG files are written under a temporary name and renamed into place when complete.
+// Each writer puts its file in place only once it is whole (AtomicFile.h), and throws
+// std::runtime_error with a one-line reason when it cannot be written.
 void SavePng(const std::filesystem::path& path, const RgbaImage& image);
 // An indexed PNG with the image's palette and a pHYs chunk with the pixel aspect on a 4:3 screen.
 void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image);
@@ -19,23 +22,24 @@ void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image
 std::string TextScreenAsUtf8(const pc::Frame& frame);
 void SaveText(const std::filesystem::path& path, const std::string& text);
 
-// A 16-bit stereo WAV written as the samples come; the header is completed on Close. The path
-// "-" is standard output: a stream whose header, written first, leaves the length open.
+// A 16-bit stereo WAV written as the samples come; its header is completed on Close. Past the
+// 4 GiB a WAV header can count (about six hours at 49,716 Hz) it is an RF64 file instead. The
+// path "-" is standard output: a stream whose header, written first, leaves the length open.
 class WavWriter {
  public:
   WavWriter(const std::filesystem::path& path, int sampleRate);
   ~WavWriter();
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
+  // Never throws: the samples' source goes on; a failure waits for Close.
   void Append(std::span<const std::int16_t> stereo);
+  // Completes the header and puts the file in place; throws when anything could not be written.
   void Close();
 
  private:
-  std::FILE* file = nullptr;
-  bool streaming = false;
-  std::uint32_t dataBytes = 0;
-  int sampleRate;
-  std::filesystem::path path;
+  std::optional<AtomicFile> file;  // none on standard output
+  SNDFILE* sound = nullptr;
+  std::optional<std::string> failure;
 };
 
 }  // namespace host

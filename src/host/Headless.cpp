@@ -9,6 +9,7 @@
 #include "ProgressLine.h"
 #include "OplLog.h"
 #include "StartScreen.h"
+#include "StopSignals.h"
 #include "VideoCapture.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
@@ -16,6 +17,10 @@
 namespace host {
 
 int RunHeadless(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram) {
+  if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
+    std::fprintf(stderr, "nightferry: %s\n", problem.c_str());
+    return BadCaptureExitCode;
+  }
   pc::MachineOptions machineOptions;
   machineOptions.clock = pc::ClockKind::Emulated;
   machineOptions.startTime = StartTimeOfDay(options.timeOfDay);
@@ -23,6 +28,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
   pc::Machine machine(machineOptions);
   PrepareStartScreen(machine, options.cursor);
   pc::CurrentMachineScope inUse(machine);
+  StopSignals signals([&machine](int signal) { machine.RequestStop(StopExitCode(signal)); });
 
   try {
     std::optional<WavWriter> wav;
@@ -61,12 +67,16 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
       program();
     });
     machine.SyncAudio();
-    if (wav) wav->Close();
-    if (video) video->Finish(machine.Now());
+    // Each capture is completed however the run ended, a signal included; one that cannot be
+    // says so and the others are still completed.
+    bool captureFailed = false;
+    if (wav) captureFailed |= !CompleteCapture([&] { wav->Close(); });
+    if (video) captureFailed |= !CompleteCapture([&] { video->Finish(machine.Now()); });
     // The program's last writes fall on the last sample; one more sample holds them.
-    if (opl) opl->Finish(machine.Chip().SamplesRendered() + 1);
-    actions.RunEndActions();
-    return exitCode;
+    if (opl) captureFailed |= !CompleteCapture([&] { opl->Finish(machine.Chip().SamplesRendered() + 1); });
+    // A run stopped by a signal ends there: what it was asked to capture at the end is not its end.
+    if (signals.Caught() == 0) actions.RunEndActions();
+    return RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "nightferry: %s\n", error.what());
     return 1;

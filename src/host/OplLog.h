@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
-#include "PartFile.h"
+#include "AtomicFile.h"
 #include "pc/Opl2Chip.h"
 
 // OPL2 register logs as chip-music players read them: every write the program made, at its time.
@@ -32,8 +31,8 @@ std::vector<std::uint8_t> EncodeVgm(std::span<const pc::OplWrite> writes, std::i
 std::vector<std::uint8_t> EncodeDro(std::span<const pc::OplWrite> writes, std::int64_t endSample);
 
 // The register log of a run: from construction on the chip logs its writes; Finish writes the
-// file under a temporary name in the same folder and renames it when complete. A capture not
-// finished leaves nothing behind. Both throw std::runtime_error with a one-line reason.
+// file, which takes its name only then (AtomicFile.h). A capture not finished leaves nothing
+// behind. Both throw std::runtime_error with a one-line reason.
 class OplCapture {
  public:
   OplCapture(const std::filesystem::path& path, pc::Opl2Chip& chip);
@@ -45,11 +44,9 @@ class OplCapture {
   void Finish(std::int64_t endSample);
 
  private:
-  std::filesystem::path path;
-  PartFile file;
   OplLogFormat format;
+  AtomicFile file;
   pc::Opl2Chip& chip;
-  std::FILE* part = nullptr;
 };
 
 // The song's name in the logs' tags.

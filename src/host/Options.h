@@ -15,6 +15,7 @@ struct ScriptedAction {
   enum class When { AtTime, AtModeChange, AtEnd } when = When::AtTime;
   pc::Nanoseconds time = 0;
   enum class Kind { Key, Mouse, Shot, AspectShot, Text, State } kind = Kind::Key;
+  bool IsCapture() const { return kind != Kind::Key && kind != Kind::Mouse; }
   pc::KeyStroke key;
   int dx = 0, dy = 0;
   std::filesystem::path file;

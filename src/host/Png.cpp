@@ -1,12 +1,9 @@
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
 #include <span>
 #include <stdexcept>
 #include <vector>
 
-#include "CaptureFile.h"
 #include "Captures.h"
 
 namespace host {
@@ -24,15 +21,15 @@ struct PngPicture {
 };
 
 void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) throw std::runtime_error("cannot write " + path.string());
+  AtomicFile file(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  // libpng reports a failed write, a full disk included, by jumping back here.
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot encode " + path.string());
+    file.Fail("cannot encode or write the picture");
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file.Stream());
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
                picture.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> colours(picture.palette.size() / 3);
@@ -50,30 +47,23 @@ void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get()) != 0) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
+  file.Commit();
 }
 
 }  // namespace
 
 void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
-  WriteThroughTemporary(path, [&image](const std::filesystem::path& temporary) {
-    WritePng(temporary,
-             {.width = image.width, .height = image.height, .pixels = image.rgba.data(), .palette = {}, .aspect = {}});
-  });
+  WritePng(path, {.width = image.width, .height = image.height, .pixels = image.rgba.data(), .palette = {}, .aspect = {}});
 }
 
 void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image) {
-  WriteThroughTemporary(path, [&image](const std::filesystem::path& temporary) {
-    WritePng(temporary, {.width = image.width,
-                         .height = image.height,
-                         .colourType = PNG_COLOR_TYPE_PALETTE,
-                         .bytesPerPixel = 1,
-                         .pixels = image.indices.data(),
-                         .palette = image.palette,
-                         .aspect = PixelAspectOn4By3(image.width, image.height)});
-  });
+  WritePng(path, {.width = image.width,
+                  .height = image.height,
+                  .colourType = PNG_COLOR_TYPE_PALETTE,
+                  .bytesPerPixel = 1,
+                  .pixels = image.indices.data(),
+                  .palette = image.palette,
+                  .aspect = PixelAspectOn4By3(image.width, image.height)});
 }
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "ProgramEnd.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
@@ -11,15 +12,25 @@ int RunToEnd(const Program& program) {
   try {
     program();
   } catch (const pc::ProgramEnded& ended) {
+    if (ended.stoppedFromOutside) pc::CurrentMachine().Files().DiscardCreatedFiles();
     return ended.exitCode;
   } catch (const pc::TimeLimitReached& reached) {
-    // Stopped from outside, perhaps half-way through writing a file: nothing is left behind.
     pc::CurrentMachine().Files().DiscardCreatedFiles();
     std::fprintf(stderr, "nightferry: the program was still running at %.3f s; stopped\n",
                  static_cast<double>(reached.at) / 1e9);
     return TimeLimitExitCode;
   }
   return 0;
+}
+
+bool CompleteCapture(const std::function<void()>& complete) {
+  try {
+    complete();
+    return true;
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    return false;
+  }
 }
 
 }  // namespace host

@@ -1,7 +1,3 @@
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
-
 #include "Captures.h"
 
 namespace host {
@@ -57,10 +53,9 @@ std::string TextScreenAsUtf8(const pc::Frame& frame) {
 }
 
 void SaveText(const std::filesystem::path& path, const std::string& text) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
+  AtomicFile file(path);
+  file.Write(text);
+  file.Commit();
 }
 
 }  // namespace host

@@ -1,8 +1,5 @@
 #include "VideoCapture.h"
 
-#include <system_error>
-
-#include "CaptureFile.h"
 #include "MediaFile.h"
 
 namespace host {
@@ -50,29 +47,19 @@ std::unique_ptr<MediaFile> OpenFor(const std::filesystem::path& path, const std:
 }  // namespace
 
 VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shown)
-    : path(path), temporary(TemporaryBeside(path)), constantRate(path.extension() == ".mp4"), shown(shown) {
-  try {
-    file = OpenFor(path, temporary, constantRate);
-  } catch (...) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw;
-  }
-}
+    : file(path),
+      constantRate(path.extension() == ".mp4"),
+      media(OpenFor(path, file.TemporaryPath(), constantRate)),
+      shown(shown) {}
 
-VideoCapture::~VideoCapture() {
-  if (!file) return;
-  file.reset();
-  std::error_code ignored;
-  std::filesystem::remove(temporary, ignored);
-}
+VideoCapture::~VideoCapture() = default;
 
 void VideoCapture::SendShown(pc::Nanoseconds from, pc::Nanoseconds to) {
   bool changed = renderer.Render(shown);
   if (constantRate) {
-    file->SendPicture(changed ? &renderer.Picture() : nullptr, framesSent, 1);
+    media->SendPicture(changed ? &renderer.Picture() : nullptr, framesSent, 1);
   } else {
-    file->SendPicture(changed ? &renderer.Picture() : nullptr, from, to - from);
+    media->SendPicture(changed ? &renderer.Picture() : nullptr, from, to - from);
   }
   ++framesSent;
 }
@@ -91,7 +78,7 @@ void VideoCapture::AddFrame(const pc::Frame& frame, pc::Nanoseconds time) {
   shownSince = time;
 }
 
-void VideoCapture::AddAudio(std::span<const std::int16_t> stereo) { file->SendSound(stereo); }
+void VideoCapture::AddAudio(std::span<const std::int16_t> stereo) { media->SendSound(stereo); }
 
 void VideoCapture::Finish(pc::Nanoseconds end) {
   if (constantRate) {
@@ -99,9 +86,9 @@ void VideoCapture::Finish(pc::Nanoseconds end) {
   } else if (end > shownSince || framesSent == 0) {
     SendShown(shownSince, end);
   }
-  file->Finish();
-  file.reset();
-  MoveIntoPlace(temporary, path);
+  media->Finish();
+  media.reset();
+  file.Commit();
 }
 
 }  // namespace host

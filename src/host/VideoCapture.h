@@ -5,6 +5,7 @@
 #include <span>
 
 #include "AspectPicture.h"
+#include "AtomicFile.h"
 #include "pc/Frame.h"
 #include "pc/Time.h"
 
@@ -18,8 +19,8 @@ class MediaFile;
 //   screen showed at that 1/60 s, and AAC-LC stereo at 48 kHz; the index before the data.
 // - .mkv, to archive, lossless: FFV1 with one frame per refresh at its own time, and FLAC at
 //   the chip's 49,716 Hz.
-// Both at 1600 x 1200, the picture of AspectPictureRenderer. The file is written under a
-// temporary name and takes its own only when Finish completes it. Throws std::runtime_error
+// Both at 1600 x 1200, the picture of AspectPictureRenderer. The file takes its name only when
+// Finish completes it (AtomicFile.h). Throws std::runtime_error
 // with one line when it cannot be written.
 class VideoCapture {
  public:
@@ -42,10 +43,9 @@ class VideoCapture {
   // Sends the shown frame for every 1/60 s that starts before `time` (the constant rate).
   void SendFrameTimesBefore(pc::Nanoseconds time);
 
-  std::filesystem::path path;
-  std::filesystem::path temporary;
+  AtomicFile file;  // MediaFile writes it by its temporary name
   bool constantRate;
-  std::unique_ptr<MediaFile> file;
+  std::unique_ptr<MediaFile> media;
   pc::Frame shown;
   pc::Nanoseconds shownSince = 0;
   std::int64_t framesSent = 0;

@@ -19,11 +19,11 @@
 #include "SdlKeys.h"
 #include "SessionRecord.h"
 #include "StartScreen.h"
+#include "StopSignals.h"
 #include "WindowDisplay.h"
 #include "WindowLayout.h"
 #include "WindowMailbox.h"
 #include "WindowShotDesk.h"
-#include "WindowSignals.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/MouseDriver.h"
@@ -103,7 +103,7 @@ class WindowRun {
   }
 
   // Returns the process's exit code.
-  int Run(const Program& program, const WindowSignals& signals) {
+  int Run(const Program& program, const StopSignals& signals) {
     pc::CurrentMachineScope inUse(machine);
     std::future<int> programEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
     int stopCode = RunEventLoop(signals);
@@ -118,7 +118,6 @@ class WindowRun {
       std::_Exit(stopCode >= 0 ? stopCode : 1);
     }
     int exitCode = programEnd.get();
-    if (stoppedFromOutside) machine.Files().DiscardCreatedFiles();
     audio.Stop();
     return FinishCapture(exitCode);
   }
@@ -130,8 +129,9 @@ class WindowRun {
     try {
       exitCode = RunToEnd(program);
       machine.SyncAudio();
-      if (captures.wav != nullptr) captures.wav->Close();
+      bool captureFailed = captures.wav != nullptr && !CompleteCapture([this] { captures.wav->Close(); });
       if (!stoppedFromOutside) actions.RunEndActions();
+      exitCode = RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
     } catch (const std::runtime_error& error) {
       std::fprintf(stderr, "nightferry: %s\n", error.what());
       exitCode = 1;
@@ -145,11 +145,11 @@ class WindowRun {
 
   // Until the program ends (-1) or the run is stopped from outside (the stop's exit code). A
   // window that cannot be drawn stops the run with code 1.
-  int RunEventLoop(const WindowSignals& signals) {
+  int RunEventLoop(const StopSignals& signals) {
     try {
       bool redraw = true;
       for (;;) {
-        if (signals.Caught() != 0) return 128 + signals.Caught();
+        if (signals.Caught() != 0) return StopExitCode(signals.Caught());
         if (windowClosed) return 0;
         if (programEnded) return -1;
         bool fresh = mailbox.TakeNewest(current);
@@ -176,15 +176,9 @@ class WindowRun {
   // The register log holds what was played, however the run ended; one that cannot be written
   // makes the run fail.
   int FinishCapture(int exitCode) {
-    if (!opl) return exitCode;
-    try {
-      // The program's last writes fall on the last sample; one more sample holds them.
-      opl->Finish(machine.Chip().SamplesRendered() + 1);
-    } catch (const std::runtime_error& error) {
-      std::fprintf(stderr, "nightferry: %s\n", error.what());
-      return exitCode == 0 ? 1 : exitCode;
-    }
-    return exitCode;
+    // The program's last writes fall on the last sample; one more sample holds them.
+    bool failed = opl && !CompleteCapture([this] { opl->Finish(machine.Chip().SamplesRendered() + 1); });
+    return RunExitCode(exitCode, failed);
   }
 
   std::string SaveShot(const std::filesystem::path& path) {
@@ -292,25 +286,24 @@ struct SdlSession {
 
 int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
               WindowReport* report) {
+  if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
+    std::fprintf(stderr, "nightferry: %s\n", problem.c_str());
+    return BadCaptureExitCode;
+  }
   pc::TimeOfDay startTime = StartTimeOfDay(options.timeOfDay);
   std::optional<SessionRecord> record;
   std::optional<WavWriter> wav;
   try {
     if (options.record) record.emplace(*options.record, startTime, options.cursor);
-  } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "nightferry: %s\n", error.what());
-    return 2;
-  }
-  try {
     if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "nightferry: %s\n", error.what());
-    return 1;
+    return BadCaptureExitCode;
   }
   SdlSession session;
   MainThreadWaker waker;
   // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
-  WindowSignals signals([&waker] { waker.Wake(); });
+  StopSignals signals([&waker](int) { waker.Wake(); });
   if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) {
     std::fprintf(stderr, "nightferry: no display to open the window on (%s); --headless runs without one\n",
                  SDL_GetError());

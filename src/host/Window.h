@@ -21,7 +21,8 @@ struct WindowReport {
 // Runs the program on the real clock in a window with sound: the program on a thread of its
 // own, the event loop and the presentation of latched frames on this thread. Returns the
 // process's exit code: the program's; 0 when the window is closed; 128 + the signal's number
-// for SIGINT and SIGTERM; 124 at the time limit; 1 when no window can be opened.
+// for SIGINT, SIGTERM, SIGHUP and SIGQUIT; 124 at the time limit; 1 when no window can be
+// opened; 2 when a capture file cannot be written where it is asked for.
 int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
               WindowReport* report = nullptr);
 

@@ -238,10 +238,10 @@ TEST(Shots, TheRawShotIsIndexedWithTheDacsPaletteAndThePixelAspectAndTheAspectSh
 
 TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
   TempFolder folder;
-  // A folder that is not there.
+  // A folder that is not there: refused before the run.
   std::filesystem::path missing = folder.Path() / "no-such-folder" / "run.mkv";
   testing::internal::CaptureStderr();
-  EXPECT_EQ(host::RunHeadless(Parse({"--until", "0.1", "--video", missing.string()}), CaptureProgram, {}), 1);
+  EXPECT_EQ(host::RunHeadless(Parse({"--until", "0.1", "--video", missing.string()}), CaptureProgram, {}), 2);
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(error.rfind("nightferry: cannot write " + missing.string(), 0), 0u) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;

@@ -9,6 +9,7 @@
 #include "support/StateJson.h"
 #include "support/Png.h"
 #include "support/TestMachine.h"
+#include "support/WavFile.h"
 
 using testing_support::Brightness;
 using testing_support::LoadPng;
@@ -37,19 +38,13 @@ int RunIntro(const TempFolder& folder, std::vector<std::string> arguments) {
   return exitCode;
 }
 
-// Root mean square of the 16-bit stereo samples from `from` to `to` seconds of a 49,716 Hz WAV.
-double Loudness(const std::string& wav, double from, double to) {
-  const std::size_t header = 44;
-  auto first = static_cast<std::size_t>(from * 49716) * 4 + header;
-  auto last = std::min(static_cast<std::size_t>(to * 49716) * 4 + header, wav.size());
+// Root mean square of the 16-bit stereo samples from `from` to `to` seconds of a 49,716 Hz run.
+double Loudness(const std::vector<std::int16_t>& stereo, double from, double to) {
+  auto first = std::min(static_cast<std::size_t>(from * 49716) * 2, stereo.size());
+  auto last = std::min(static_cast<std::size_t>(to * 49716) * 2, stereo.size());
   double sum = 0;
-  std::size_t count = 0;
-  for (std::size_t at = first; at + 1 < last; at += 2) {
-    auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(wav[at]) | static_cast<std::uint8_t>(wav[at + 1]) << 8);
-    sum += static_cast<double>(sample) * sample;
-    ++count;
-  }
-  return count == 0 ? 0 : std::sqrt(sum / static_cast<double>(count));
+  for (std::size_t at = first; at < last; ++at) sum += static_cast<double>(stereo[at]) * stereo[at];
+  return last == first ? 0 : std::sqrt(sum / static_cast<double>(last - first));
 }
 
 }  // namespace
@@ -87,7 +82,7 @@ TEST(FullRun, FromTheBannerToTheCreditsWithTheMusicFadingOut) {
 
   // Music through the scene; after the key (the melt takes 1.6 s) it fades over about 3.5 s
   // to the chip's quietest level, some 40 dB down, until the stop.
-  std::string wav = ReadFile(file("run.wav"));
+  std::vector<std::int16_t> wav = testing_support::ReadWav(file("run.wav")).samples;
   double playing = Loudness(wav, 20, 29);
   EXPECT_GT(playing, 500);
   EXPECT_LT(Loudness(wav, 36, 37), playing / 50);

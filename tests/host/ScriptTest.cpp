@@ -122,18 +122,13 @@ TEST(Script, ABadLineIsNamedByItsNumberAndEndsTheProgramWithCode2) {
 TEST(SessionRecord, AnUnwritableRecordOrSoundFileIsRefusedAtTheStart) {
   TempFolder folder;
   EXPECT_THROW(host::SessionRecord(folder.Path() / "no" / "such" / "folder.txt", {}, std::nullopt), std::runtime_error);
-  struct Case {
-    std::vector<std::string> arguments;
-    int exitCode;
-    std::string error;
-  };
-  for (const Case& c : {Case{{"--record", "no/such/folder.txt"}, 2, "nightferry: cannot write the record no/such/folder.txt: "},
-                        Case{{"--audio", "no/such/folder.wav"}, 1, "nightferry: cannot write no/such/folder.wav"}}) {
-    testing_support::ToolRun ran =
-        testing_support::RunTool(testing_support::ProgramPath(), c.arguments, {.folder = folder.Path()});
-    EXPECT_EQ(ran.exitCode, c.exitCode) << c.error;
+  for (const char* option : {"--record", "--audio"}) {
+    const std::string file = std::string("no/such/folder.") + (option == std::string("--record") ? "txt" : "wav");
+    testing_support::ToolRun ran = testing_support::RunTool(testing_support::ProgramPath(), {option, file},
+                                                            {.folder = folder.Path()});
+    EXPECT_EQ(ran.exitCode, 2) << option;
     const std::string& printed = ran.errors;
-    EXPECT_EQ(printed.rfind(c.error, 0), 0u) << printed;
+    EXPECT_EQ(printed.rfind("nightferry: cannot write " + file + ": ", 0), 0u) << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
   }
 }

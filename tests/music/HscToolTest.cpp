@@ -11,8 +11,9 @@
 #include "OplLogReader.h"
 #include "PlayerTraces.h"
 #include "assets/EmbeddedAssets.h"
-#include "support/Files.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/WavFile.h"
 
 namespace {
 
@@ -42,13 +43,12 @@ TEST(HscTool, RenderWritesAStereoWavAtTheChipRate) {
   std::filesystem::path wav = folder.Path() / "song.wav";
   Ran ran = RunTool({"render", Song, "--seconds", "2", "--out", wav});
   ASSERT_EQ(ran.exitCode, 0) << ran.errors;
-  std::string bytes = testing_support::ReadFile(wav);
-  ASSERT_GE(bytes.size(), 44u);
-  auto Word = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
-  EXPECT_EQ(Word(22), 2) << "channels";
-  EXPECT_EQ(Word(24) | Word(26) << 16, 49'716) << "sample rate";
-  EXPECT_EQ(Word(34), 16) << "bits";
-  EXPECT_EQ(bytes.size() - 44, 2u * 49'716 * 2 * 2);
+  testing_support::WavFile read = testing_support::ReadWav(wav);
+  ASSERT_TRUE(read.read);
+  EXPECT_EQ(testing_support::ReadFile(wav).substr(0, 12).replace(4, 4, "...."), "RIFF....WAVE") << "a plain WAV";
+  EXPECT_EQ(read.channels, 2);
+  EXPECT_EQ(read.sampleRate, 49'716);
+  EXPECT_EQ(read.samples.size(), 2u * 49'716 * 2);
 }
 
 // Each bad command line or file: one line on standard error, nothing on standard output,
@@ -123,13 +123,6 @@ std::int64_t Little(const std::string& bytes, std::size_t at, int count) {
   return value;
 }
 
-// The samples of a 16-bit stereo WAV that this tool wrote: a 44-byte header, then the data.
-std::vector<std::int16_t> WavSamples(const std::string& bytes) {
-  std::vector<std::int16_t> samples;
-  for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) samples.push_back(static_cast<std::int16_t>(Little(bytes, at, 2)));
-  return samples;
-}
-
 // The song's 21 positions of 64 rows at 3 ticks a row, after the tick that starts it.
 constexpr double SongSeconds = (21 * 64 * 3 + 1) * 65'536.0 / 1'193'182.0;
 constexpr double TickSeconds = 65'536.0 / 1'193'182.0;
@@ -190,7 +183,7 @@ TEST(HscTool, StemsAddUpToTheMix) {
   Ran ran = RunTool({"render", Song, "--seconds", "12", "--rate", "44100", "--out", mixFile, "--stems",
                      folder.Path() / "stems"});
   ASSERT_EQ(ran.exitCode, 0) << ran.errors;
-  std::vector<std::int16_t> mix = WavSamples(testing_support::ReadFile(mixFile));
+  std::vector<std::int16_t> mix = testing_support::ReadWav(mixFile).samples;
   ASSERT_NEAR(static_cast<double>(mix.size()), 12.0 * 44'100 * 2, 4);
   std::vector<int> sum(mix.size(), 0);
   enum class Sound { Heard, Silent, Either };
@@ -205,7 +198,7 @@ TEST(HscTool, StemsAddUpToTheMix) {
                       {"tom", Sound::Either}, {"cymbal", Sound::Either}}) {
     SCOPED_TRACE(voice.name);
     std::vector<std::int16_t> stem =
-        WavSamples(testing_support::ReadFile(folder.Path() / "stems" / (std::string(voice.name) + ".wav")));
+        testing_support::ReadWav(folder.Path() / "stems" / (std::string(voice.name) + ".wav")).samples;
     ASSERT_EQ(stem.size(), mix.size());
     int loudest = 0;
     for (std::size_t i = 0; i < stem.size(); ++i) {

@@ -30,7 +30,7 @@ class GuardedBlock {
     base = static_cast<std::uint8_t*>(mapped);
     mprotect(base + length - page, page, PROT_NONE);
     start = base + length - page - bytes.size();
-    std::memcpy(start, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(start, bytes.data(), bytes.size());
     size = bytes.size();
   }
   ~GuardedBlock() { munmap(base, length); }

@@ -155,7 +155,9 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());  // DOS files land in the current directory
   for (const Case& c : {Case{"close", closeWindow, 0}, Case{"SIGINT", [] { kill(getpid(), SIGINT); }, 130},
-                        Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143}}) {
+                        Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143},
+                        Case{"SIGHUP", [] { kill(getpid(), SIGHUP); }, 129},
+                        Case{"SIGQUIT", [] { kill(getpid(), SIGQUIT); }, 131}}) {
     bool created = false, opened = false;
     std::ofstream(folder.Path() / "KEPT.DAT") << "the user's";
     int exitCode = host::RunWindow(Options({}), [&] {
@@ -240,6 +242,20 @@ TEST(Window, WithoutADisplayOneLineAndExitCode1) {
   EXPECT_EQ(exitCode, 1);
   EXPECT_FALSE(ran);
   EXPECT_NE(error.find("no display"), std::string::npos) << error;
+  EXPECT_EQ(OwnLines(error), 1) << error;
+}
+
+// Checked before the window opens, as headless: one line, exit code 2, nothing run.
+TEST(Window, ACaptureThatCannotBeWrittenIsRefusedBeforeTheWindowOpens) {
+  host::ParsedOptions parsed = host::ParseOptions({"--at", "1:shot=/no/such/folder/a.png"});
+  ASSERT_EQ(parsed.error, "");
+  testing::internal::CaptureStderr();
+  bool ran = false;
+  int exitCode = host::RunWindow(parsed.options, [&ran] { ran = true; }, {});
+  std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(exitCode, 2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(error.rfind("nightferry: cannot write /no/such/folder/a.png: ", 0), 0u) << error;
   EXPECT_EQ(OwnLines(error), 1) << error;
 }
 

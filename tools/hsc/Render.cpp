@@ -8,7 +8,6 @@
 #include "Resampler.h"
 #include "SongRun.h"
 #include "host/Captures.h"
-#include "host/PartFile.h"
 #include "pc/Opl2Voices.h"
 
 namespace hsc_tool {
@@ -19,24 +18,11 @@ std::int16_t Clipped(double value) {
   return static_cast<std::int16_t>(std::clamp<double>(value, INT16_MIN, INT16_MAX));
 }
 
-// The WAV under its part's name, or on standard output (-), which has no part to rename; a
-// failure names the file asked for.
-host::WavWriter OpenWav(const std::optional<host::PartFile>& file, const std::filesystem::path& path, int rate) {
-  try {
-    return host::WavWriter(file ? file->Part() : path, rate);
-  } catch (const std::runtime_error&) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
-}
-
-// One WAV at the output rate, fed at the chip's: resampled, then written once rounded; under a
-// temporary name until it is closed.
+// One WAV at the output rate, fed at the chip's: resampled, then written once rounded.
 class RateWav {
  public:
   RateWav(const std::filesystem::path& path, int rate)
-      : file(path == "-" ? std::nullopt : std::make_optional<host::PartFile>(path)),
-        resampler(ChipRate, rate),
-        wav(OpenWav(file, path, rate)) {}
+      : resampler(ChipRate, rate), wav(path, rate) {}
 
   // The samples at the output rate, to be written.
   std::vector<double>& Resample(std::span<const std::int16_t> stereo) {
@@ -56,13 +42,9 @@ class RateWav {
     std::transform(samples.begin(), samples.end(), rounded.begin(), [](double value) { return Clipped(std::round(value)); });
     wav.Append(rounded);
   }
-  void Close() {
-    wav.Close();
-    if (file) file->Complete();
-  }
+  void Close() { wav.Close(); }
 
  private:
-  std::optional<host::PartFile> file;
   Resampler resampler;
   host::WavWriter wav;
   std::vector<double> chipRate, resampled;

@@ -1,9 +1,11 @@
 #include "Runtime.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "Console.h"
 #include "Files.h"
@@ -19,6 +21,10 @@ struct HeapState {
 };
 
 HeapState Heap;
+
+// Every block handed out stays the heap's until it is released: a program that ends with a
+// runtime error leaves its blocks here, held as DOS held a program's memory, never lost.
+std::unordered_map<void*, std::unique_ptr<std::uint8_t[]>> Blocks;
 
 // A small permuted congruential generator: 64-bit state, 32-bit output.
 struct RandomGenerator {
@@ -66,16 +72,18 @@ std::size_t MemAvail() { return Heap.size - Heap.used; }
 
 void* GetMem(std::size_t size, std::source_location place) {
   if (size > MemAvail()) RunError(HeapOverflowError, place);
-  void* block = std::malloc(size == 0 ? 1 : size);
+  std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
   if (block == nullptr) RunError(HeapOverflowError, place);
   Heap.used += size;
-  return block;
+  void* address = block.get();
+  Blocks.emplace(address, std::move(block));
+  return address;
 }
 
 void FreeMem(void* block, std::size_t size) {
   // Releasing zero bytes does nothing, so a record that never got a block frees nothing.
   if (size == 0 || block == nullptr) return;
-  std::free(block);
+  Blocks.erase(block);
   Heap.used -= size;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <set>
+#include <map>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "Time.h"
@@ -38,9 +38,16 @@ enum class DosSeekOrigin : std::uint8_t { Start = 0, Current = 1, End = 2 };
 
 // The DOS file services (INT 21h functions 3Ch..42h) on one host folder. A DOS program sees
 // only that folder: names with a drive, a path or a wildcard give "path not found".
+//
+// The folder is held open from the start, so its path may be of any length, and every name is
+// looked up in it without following a symbolic link. Only plain files are opened: a link, a
+// FIFO or a device under the name gives "access denied" at once. A file the program creates is
+// locked against other runs in the same folder from its creation to its deletion, so two runs
+// never see each other's file: the later one waits for it.
 class DosFiles {
  public:
-  explicit DosFiles(std::filesystem::path folder);
+  // An empty folder is the process's current directory.
+  explicit DosFiles(const std::filesystem::path& folder);
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
@@ -58,6 +65,8 @@ class DosFiles {
 
   // For tests: the next call of that kind fails with that DOS error and does nothing.
   void FailNext(DosCall call, std::uint16_t error);
+  // Called now and then while a create waits for another run's file; it may throw to give up.
+  void SetWaitCheck(std::function<void()> check) { waitCheck = std::move(check); }
 
   // A run stopped from outside leaves nothing behind: every file is closed, and the files the
   // program created and had not deleted yet are removed.
@@ -69,15 +78,22 @@ class DosFiles {
 
   void WaitForDisk(std::size_t bytes);
   bool TakeInjectedFailure(DosCall call, DosResult& result);
-  // The open file behind a handle for a call, or nullptr with the call's error in `result`.
-  std::FILE* FileForCall(DosCall call, std::uint16_t handle, DosResult& result);
-  DosResult OpenAs(std::string_view name, const char* hostMode);
+  // The open file behind a handle for a call, or -1 with the call's error in `result`.
+  int FileForCall(DosCall call, std::uint16_t handle, DosResult& result);
+  // A plain file of the folder opened as a handle, or the DOS error.
+  DosResult OpenAs(std::string_view name, int hostFlags);
+  // Waits until this process alone holds the file under `name`, locked; false when the name
+  // no longer leads to the file that was opened (its holder deleted it: open it again).
+  bool LockAsOnlyRun(int file, const std::string& name);
+  bool NameLeadsTo(const std::string& name, int file) const;
 
-  std::filesystem::path folder;
-  std::array<std::FILE*, HandleCount> files{};
+  int folderFile = -1;
+  std::array<int, HandleCount> files;
   std::array<std::uint16_t, 7> injectedFailures{};
-  std::set<std::filesystem::path> created;
+  // The files created and not yet deleted, each by name with a descriptor that holds its lock.
+  std::map<std::string, int> created;
   std::function<void(Nanoseconds)> diskClock;
+  std::function<void()> waitCheck;
 };
 
 // True for a bare file name: no drive, no folder, no wildcard.

@@ -1,6 +1,7 @@
 #include "Machine.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "BiosServices.h"
@@ -19,6 +20,12 @@ constexpr Nanoseconds NanosecondsPerVideoTransfer = 250;
 // Set while an interrupt routine runs on this thread: it reaches the hardware directly and is
 // never stopped half-way.
 thread_local bool InsideTimerTick = false;
+
+// A position plus any motion, without overflow: the driver clamps it to its range anyway.
+int ClampedSum(int position, int motion) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{position} + motion, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 Machine::Machine(const MachineOptions& options)
@@ -34,6 +41,7 @@ Machine::Machine(const MachineOptions& options)
   biosData.SetWord(BiosDataArea::CursorShapeOffset, cursor::DefaultShape);
   LatchFrame(0);
   files.SetDiskClock([this](Nanoseconds duration) { WaitFor(duration); });
+  files.SetWaitCheck([this] { CheckStop(); });
 }
 
 Machine::~Machine() = default;
@@ -45,7 +53,7 @@ Nanoseconds Machine::WallNow() const {
 void Machine::CheckStop() {
   if (stopRequested.load(std::memory_order_acquire)) {
     std::lock_guard lock(inputMutex);
-    throw ProgramEnded{stopExitCode};
+    throw ProgramEnded{stopExitCode, true};
   }
 }
 
@@ -66,8 +74,8 @@ void Machine::PostInput(const InputEvent& event) {
     posted.push_back(event);
     return;
   }
-  posted.back().dx += event.dx;
-  posted.back().dy += event.dy;
+  posted.back().dx = ClampedSum(posted.back().dx, event.dx);
+  posted.back().dy = ClampedSum(posted.back().dy, event.dy);
 }
 
 // Each posted input becomes an event at this instant, after whatever else falls on it, as a
@@ -84,7 +92,7 @@ void Machine::TakePostedInput() {
 void Machine::ApplyInput(const InputEvent& event) {
   if (inputObserver) inputObserver(now, event);
   if (event.kind == InputEvent::Kind::MouseMotion) {
-    SetMousePosition(mouseX + event.dx, mouseY + event.dy);
+    SetMousePosition(ClampedSum(mouseX, event.dx), ClampedSum(mouseY, event.dy));
   } else if (event.key.Word() == CtrlBreakKeyStroke.Word()) {
     // The BIOS empties its buffer, stores a zero word and raises its break flag.
     biosData.SetWord(BiosDataArea::KeyboardHeadOffset, biosData.Word(BiosDataArea::KeyboardTailOffset));

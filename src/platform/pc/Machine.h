@@ -27,7 +27,7 @@ enum class ClockKind { Emulated, Real };
 struct MachineOptions {
   ClockKind clock = ClockKind::Emulated;
   TimeOfDay startTime;                                       // the DOS clock at power-on
-  std::filesystem::path folder = std::filesystem::current_path();  // DOS's current directory
+  std::filesystem::path folder;                              // DOS's current directory; empty: the process's
   Nanoseconds limit = NeverNs;                               // emulated time limit
 };
 
@@ -35,6 +35,7 @@ struct MachineOptions {
 // stop from outside (a closed window, a signal). Nothing of the program catches it.
 struct ProgramEnded {
   int exitCode;
+  bool stoppedFromOutside = false;
 };
 
 // Thrown when the emulated clock reaches its limit with the program still running.

@@ -1,0 +1,112 @@
+#include "AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "Shortened.h"
+
+namespace host {
+
+namespace {
+std::string Reason(int error) { return std::strerror(error); }
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path target) : target(std::move(target)) {
+  std::filesystem::path name = this->target.filename();
+  if (name.empty() || name == "." || name == "..") Fail("not a file name");
+  std::error_code ignored;
+  std::filesystem::file_status existing = std::filesystem::status(this->target, ignored);
+  if (std::filesystem::is_directory(existing)) Fail("a folder has that name");
+  // A device or a FIFO under the name would be replaced by the rename, not written to.
+  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) Fail("not a plain file");
+  static std::atomic<unsigned> counter{0};
+  for (;;) {
+    // Hidden, and named after its process, so that no two writers ever share one.
+    temporary = this->target;
+    temporary.replace_filename("." + name.string() + "." + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++) + ".part");
+    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (descriptor >= 0) return;
+    if (errno != EEXIST) Fail(Reason(errno));
+  }
+}
+
+AtomicFile::~AtomicFile() {
+  if (stream != nullptr) {
+    std::fclose(stream);
+  } else if (descriptor >= 0) {
+    ::close(descriptor);
+  }
+  if (descriptor >= 0) ::unlink(temporary.c_str());
+}
+
+void AtomicFile::Fail(std::string_view reason) const {
+  throw std::runtime_error("cannot write " + Shortened(target.string(), 200) + ": " + std::string(reason));
+}
+
+std::FILE* AtomicFile::Stream() {
+  if (stream == nullptr) {
+    stream = ::fdopen(descriptor, "wb");
+    if (stream == nullptr) Fail(Reason(errno));
+  }
+  return stream;
+}
+
+void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail(Reason(errno));
+    if (put == 0) Fail(Reason(ENOSPC));
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void AtomicFile::Write(std::string_view text) {
+  Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+void AtomicFile::CloseChecked() {
+  int error = 0;
+  if (stream != nullptr) {
+    // A write error stdio met earlier shows in the stream's error flag; the close's own in errno.
+    if (std::fflush(stream) != 0) error = errno;
+    if (error == 0 && std::ferror(stream)) error = EIO;
+    if (std::fclose(stream) != 0 && error == 0) error = errno;
+    stream = nullptr;
+  } else if (::close(descriptor) != 0) {
+    error = errno;
+  }
+  descriptor = -1;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    Fail(Reason(error));
+  }
+}
+
+void AtomicFile::Commit() {
+  if (descriptor < 0) Fail("already closed");
+  CloseChecked();
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temporary.c_str());
+    Fail(Reason(error));
+  }
+}
+
+std::string WhyNotWritable(const std::filesystem::path& target) {
+  try {
+    AtomicFile trial(target);
+    return {};
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+}
+
+}  // namespace host

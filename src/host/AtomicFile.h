@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// A file that appears under its name only once it is whole. It is written under a temporary
+// name beside the target (same folder, so the final rename cannot cross file systems) and
+// renamed into place by Commit; until then a file already under the name stays as it was.
+// Every failure throws std::runtime_error with one line, "cannot write TARGET: reason". An
+// AtomicFile destroyed without a Commit removes its temporary.
+//
+// Write through exactly one of: Write, Stream (stdio, e.g. libpng), Descriptor (e.g. a
+// library that takes a descriptor and leaves it open), or TemporaryPath (a library that opens
+// the file by name; it must have closed it before Commit).
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::filesystem::path target);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void Write(std::span<const std::uint8_t> bytes);
+  void Write(std::string_view text);
+  std::FILE* Stream();
+  int Descriptor() const { return descriptor; }
+  const std::filesystem::path& TemporaryPath() const { return temporary; }
+  const std::filesystem::path& Target() const { return target; }
+
+  // Writes out what is buffered, closes the file, checking each step, and renames it into place.
+  void Commit();
+  // Throws the one-line error for this file with that reason.
+  [[noreturn]] void Fail(std::string_view reason) const;
+
+ private:
+  void CloseChecked();
+
+  std::filesystem::path target;
+  std::filesystem::path temporary;
+  int descriptor = -1;
+  std::FILE* stream = nullptr;
+};
+
+// Why nothing can be written at `target` (no such folder, not writable, a folder under that
+// name), as the one line an AtomicFile would throw; empty when a capture can be written there.
+// It tries: a temporary file is made beside the target and removed again.
+std::string WhyNotWritable(const std::filesystem::path& target);
+
+}  // namespace host
