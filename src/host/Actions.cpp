@@ -1,6 +1,5 @@
 #include "Actions.h"
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "AspectPicture.h"

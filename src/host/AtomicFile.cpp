@@ -16,18 +16,18 @@ namespace {
 std::string Reason(int error) { return std::strerror(error); }
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target) : target(std::move(target)) {
-  std::filesystem::path name = this->target.filename();
+AtomicFile::AtomicFile(std::filesystem::path targetPath) : target(std::move(targetPath)) {
+  std::filesystem::path name = target.filename();
   if (name.empty() || name == "." || name == "..") Fail("not a file name");
   std::error_code ignored;
-  std::filesystem::file_status existing = std::filesystem::status(this->target, ignored);
+  std::filesystem::file_status existing = std::filesystem::status(target, ignored);
   if (std::filesystem::is_directory(existing)) Fail("a folder has that name");
   // A device or a FIFO under the name would be replaced by the rename, not written to.
   if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) Fail("not a plain file");
   static std::atomic<unsigned> counter{0};
   for (;;) {
     // Hidden, and named after its process, so that no two writers ever share one.
-    temporary = this->target;
+    temporary = target;
     temporary.replace_filename("." + name.string() + "." + std::to_string(::getpid()) + "-" +
                                std::to_string(counter++) + ".part");
     descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);

@@ -1,11 +1,11 @@
 #include "Headless.h"
 
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
 #include "Actions.h"
 #include "Captures.h"
+#include "ErrorLine.h"
 #include "ProgressLine.h"
 #include "OplLog.h"
 #include "StartScreen.h"
@@ -18,14 +18,10 @@ namespace host {
 
 int RunHeadless(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram) {
   if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
-    std::fprintf(stderr, "nightferry: %s\n", problem.c_str());
+    SayError(problem);
     return BadCaptureExitCode;
   }
-  pc::MachineOptions machineOptions;
-  machineOptions.clock = pc::ClockKind::Emulated;
-  machineOptions.startTime = StartTimeOfDay(options.timeOfDay);
-  machineOptions.limit = options.until.value_or(pc::NeverNs);
-  pc::Machine machine(machineOptions);
+  pc::Machine machine(MachineOptionsFor(options, pc::ClockKind::Emulated, StartTimeOfDay(options.timeOfDay)));
   PrepareStartScreen(machine, options.cursor);
   pc::CurrentMachineScope inUse(machine);
   StopSignals signals([&machine](int signal) { machine.RequestStop(StopExitCode(signal)); });
@@ -78,7 +74,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     if (signals.Caught() == 0) actions.RunEndActions();
     return RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
   } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    SayError(error.what());
     return 1;
   }
 }

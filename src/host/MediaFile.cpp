@@ -25,10 +25,10 @@ constexpr int AnySoundFrameSize = 4096;
 
 }  // namespace
 
-MediaFile::MediaFile(const std::filesystem::path& file, const std::string& shownName, const char* formatName,
+MediaFile::MediaFile(const std::filesystem::path& file, const std::string& name, const char* formatName,
                      Size size, const Picture& picture, const Sound& sound, int inputSampleRate,
                      const Options& muxerOptions)
-    : shownName(shownName) {
+    : shownName(name) {
   try {
     Open(file, formatName, size, picture, sound, inputSampleRate, muxerOptions);
   } catch (...) {

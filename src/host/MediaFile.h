@@ -23,7 +23,7 @@ namespace host {
 // One picture stream and one sound stream written with FFmpeg's libraries, so that the same
 // input gives the same file byte for byte: bit-exact flags everywhere, fixed thread counts, no
 // dates and no version strings in the container. Throws std::runtime_error with one line naming
-// `shownName` when something cannot be encoded or written.
+// `name` when something cannot be encoded or written.
 class MediaFile {
  public:
   using Options = std::vector<std::pair<const char*, const char*>>;
@@ -42,7 +42,7 @@ class MediaFile {
     int bitRate;  // 0 for a lossless codec
   };
 
-  MediaFile(const std::filesystem::path& file, const std::string& shownName, const char* format, Size size,
+  MediaFile(const std::filesystem::path& file, const std::string& name, const char* format, Size size,
             const Picture& picture, const Sound& sound, int inputSampleRate, const Options& muxerOptions);
   ~MediaFile();
   MediaFile(const MediaFile&) = delete;

@@ -6,6 +6,7 @@
 
 #include "AspectPicture.h"
 #include "Captures.h"
+#include "ErrorLine.h"
 #include "Renderer.h"
 
 namespace host {
@@ -36,10 +37,10 @@ bool NumberedShots::Save(const pc::Frame& frame) {
     renderer.Render(frame);
     SavePng(folder / enlarged, renderer.Picture());
   } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    SayError(error.what());
     return false;
   }
-  std::fprintf(stderr, "nightferry: saved %s and %s\n", raw.c_str(), enlarged.c_str());
+  SayError("saved " + raw + " and " + enlarged);
   return true;
 }
 

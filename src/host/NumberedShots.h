@@ -10,7 +10,7 @@ namespace host {
 // them, or the reason they could not be saved, in one line on standard error.
 class NumberedShots {
  public:
-  explicit NumberedShots(std::filesystem::path folder) : folder(std::move(folder)) {}
+  explicit NumberedShots(std::filesystem::path shotFolder) : folder(std::move(shotFolder)) {}
   // Returns whether both files were saved.
   bool Save(const pc::Frame& frame);
 

@@ -12,8 +12,8 @@ OplLogFormat FormatFor(const std::filesystem::path& path) {
 }
 }  // namespace
 
-OplCapture::OplCapture(const std::filesystem::path& path, pc::Opl2Chip& chip)
-    : format(FormatFor(path)), file(path), chip(chip) {
+OplCapture::OplCapture(const std::filesystem::path& path, pc::Opl2Chip& loggedChip)
+    : format(FormatFor(path)), file(path), chip(loggedChip) {
   chip.EnableLog(true);
 }
 

@@ -35,7 +35,7 @@ std::vector<std::uint8_t> EncodeDro(std::span<const pc::OplWrite> writes, std::i
 // behind. Both throw std::runtime_error with a one-line reason.
 class OplCapture {
  public:
-  OplCapture(const std::filesystem::path& path, pc::Opl2Chip& chip);
+  OplCapture(const std::filesystem::path& path, pc::Opl2Chip& loggedChip);
   ~OplCapture();
   OplCapture(const OplCapture&) = delete;
   OplCapture& operator=(const OplCapture&) = delete;

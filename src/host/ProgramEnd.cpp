@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ErrorLine.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 
@@ -16,8 +17,10 @@ int RunToEnd(const Program& program) {
     return ended.exitCode;
   } catch (const pc::TimeLimitReached& reached) {
     pc::CurrentMachine().Files().DiscardCreatedFiles();
-    std::fprintf(stderr, "nightferry: the program was still running at %.3f s; stopped\n",
-                 static_cast<double>(reached.at) / 1e9);
+    char line[80];
+    std::snprintf(line, sizeof line, "the program was still running at %.3f s; stopped",
+                  static_cast<double>(reached.at) / 1e9);
+    SayError(line);
     return TimeLimitExitCode;
   }
   return 0;
@@ -28,7 +31,7 @@ bool CompleteCapture(const std::function<void()>& complete) {
     complete();
     return true;
   } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    SayError(error.what());
     return false;
   }
 }

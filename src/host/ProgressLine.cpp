@@ -11,8 +11,8 @@ namespace {
 constexpr auto PrintInterval = std::chrono::milliseconds(250);
 }  // namespace
 
-ProgressLine::ProgressLine(std::optional<pc::Nanoseconds> total)
-    : shown(isatty(STDERR_FILENO) != 0), total(total), nextPrint(std::chrono::steady_clock::now() + PrintInterval) {}
+ProgressLine::ProgressLine(std::optional<pc::Nanoseconds> runTotal)
+    : shown(isatty(STDERR_FILENO) != 0), total(runTotal), nextPrint(std::chrono::steady_clock::now() + PrintInterval) {}
 
 ProgressLine::~ProgressLine() { End(); }
 

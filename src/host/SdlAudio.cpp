@@ -1,7 +1,8 @@
 #include "SdlAudio.h"
 
-#include <cstdio>
+#include <string>
 
+#include "ErrorLine.h"
 #include "pc/Time.h"
 
 namespace host {
@@ -30,7 +31,7 @@ SdlAudio::SdlAudio(WithoutDevice withoutDevice) {
     return;
   }
   if (withoutDevice == WithoutDevice::SayNothing) return;
-  std::fprintf(stderr, "nightferry: no audio device (%s); running silent\n", SDL_GetError());
+  SayError(std::string("no audio device (") + SDL_GetError() + "); running silent");
 }
 
 SdlAudio::~SdlAudio() {

@@ -16,9 +16,9 @@ std::string InputWords(pc::Nanoseconds time, const pc::InputEvent& event) {
   return words + "mouse=" + std::to_string(event.dx) + "," + std::to_string(event.dy);
 }
 
-SessionRecord::SessionRecord(const std::filesystem::path& path, const pc::TimeOfDay& timeOfDay,
+SessionRecord::SessionRecord(const std::filesystem::path& recordPath, const pc::TimeOfDay& timeOfDay,
                              const std::optional<StartCursor>& cursor)
-    : path(path), file(std::fopen(path.c_str(), "w"), &std::fclose) {
+    : path(recordPath), file(std::fopen(recordPath.c_str(), "w"), &std::fclose) {
   if (!file) throw std::runtime_error("cannot write the record " + path.string() + ": " + std::strerror(errno));
   WriteLine("# nightferry --headless --script " + path.filename().string() + " replays this session");
   char start[40];

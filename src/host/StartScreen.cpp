@@ -45,4 +45,12 @@ pc::TimeOfDay StartTimeOfDay(const std::optional<pc::TimeOfDay>& fixed) {
   return time;
 }
 
+pc::MachineOptions MachineOptionsFor(const HostOptions& options, pc::ClockKind clock, const pc::TimeOfDay& startTime) {
+  pc::MachineOptions machineOptions;
+  machineOptions.clock = clock;
+  machineOptions.startTime = startTime;
+  machineOptions.limit = options.until.value_or(pc::NeverNs);
+  return machineOptions;
+}
+
 }  // namespace host

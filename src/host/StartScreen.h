@@ -13,4 +13,7 @@ void PrepareStartScreen(pc::Machine& machine, const std::optional<StartCursor>& 
 // The DOS clock at the start: the host's local time of day unless a test fixes it.
 pc::TimeOfDay StartTimeOfDay(const std::optional<pc::TimeOfDay>& fixed);
 
+// The machine a front end runs the program on: its clock, the start time, and the time limit.
+pc::MachineOptions MachineOptionsFor(const HostOptions& options, pc::ClockKind clock, const pc::TimeOfDay& startTime);
+
 }  // namespace host

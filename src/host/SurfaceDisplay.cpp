@@ -21,7 +21,7 @@ SDL_Surface* WindowSurface(SDL_Window* window) {
 
 }  // namespace
 
-SurfaceDisplay::SurfaceDisplay(int scale, bool fullscreen) : WindowDisplay(scale, fullscreen) {
+SurfaceDisplay::SurfaceDisplay(int scale, bool startFullscreen) : WindowDisplay(scale, startFullscreen) {
   // Else SDL may put the window's framebuffer on a GL texture, which is what this path avoids.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   WindowSurface(window);

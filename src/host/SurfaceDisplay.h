@@ -13,7 +13,7 @@ namespace host {
 class SurfaceDisplay : public WindowDisplay {
  public:
   // Throws std::runtime_error when the window has no 32-bit surface.
-  SurfaceDisplay(int scale, bool fullscreen);
+  SurfaceDisplay(int scale, bool startFullscreen);
 
   void Show(const pc::Frame& frame, bool whole) override;
   RgbaImage ShowAndCapture(const pc::Frame& frame) override;

@@ -46,11 +46,11 @@ std::unique_ptr<MediaFile> OpenFor(const std::filesystem::path& path, const std:
 
 }  // namespace
 
-VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shown)
+VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart)
     : file(path),
       constantRate(path.extension() == ".mp4"),
       media(OpenFor(path, file.TemporaryPath(), constantRate)),
-      shown(shown) {}
+      shown(shownAtStart) {}
 
 VideoCapture::~VideoCapture() = default;
 

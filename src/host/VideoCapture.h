@@ -24,8 +24,8 @@ class MediaFile;
 // with one line when it cannot be written.
 class VideoCapture {
  public:
-  // `shown` is what the screen shows at time 0.
-  VideoCapture(const std::filesystem::path& path, const pc::Frame& shown);
+  // `shownAtStart` is what the screen shows at time 0.
+  VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart);
   ~VideoCapture();
   VideoCapture(const VideoCapture&) = delete;
   VideoCapture& operator=(const VideoCapture&) = delete;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <optional>
@@ -13,6 +12,7 @@
 
 #include "Actions.h"
 #include "Captures.h"
+#include "ErrorLine.h"
 #include "NumberedShots.h"
 #include "OplLog.h"
 #include "SdlAudio.h"
@@ -57,14 +57,6 @@ class MainThreadWaker {
   std::atomic<bool> pending{false};
 };
 
-pc::MachineOptions RealClockOptions(const HostOptions& options, const pc::TimeOfDay& startTime) {
-  pc::MachineOptions machineOptions;
-  machineOptions.clock = pc::ClockKind::Real;
-  machineOptions.startTime = startTime;
-  machineOptions.limit = options.until.value_or(pc::NeverNs);
-  return machineOptions;
-}
-
 // The files a window run writes as it goes, opened before it starts.
 struct WindowCaptures {
   SessionRecord* record = nullptr;
@@ -80,7 +72,7 @@ class WindowRun {
         waker(mainWaker),
         report(runReport),
         captures(runCaptures),
-        machine(RealClockOptions(options, startTime)),
+        machine(MachineOptionsFor(options, pc::ClockKind::Real, startTime)),
         shots([&mainWaker] { mainWaker.Wake(); }),
         actions(machine, describeProgram, [this](const std::filesystem::path& path) { shots.Take(path); }) {
     if (audio.HasDevice() || captures.wav != nullptr) {
@@ -114,7 +106,7 @@ class WindowRun {
       audio.Stop();
     }
     if (programEnd.wait_for(StopPatience) != std::future_status::ready) {
-      std::fprintf(stderr, "nightferry: the program did not stop; leaving it\n");
+      SayError("the program did not stop; leaving it");
       std::_Exit(stopCode >= 0 ? stopCode : 1);
     }
     int exitCode = programEnd.get();
@@ -133,7 +125,7 @@ class WindowRun {
       if (!stoppedFromOutside) actions.RunEndActions();
       exitCode = RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
     } catch (const std::runtime_error& error) {
-      std::fprintf(stderr, "nightferry: %s\n", error.what());
+      SayError(error.what());
       exitCode = 1;
     } catch (const pc::ProgramEnded&) {
       // A stop from outside while the end actions ran: the program had ended, its code stands.
@@ -168,7 +160,7 @@ class WindowRun {
         while (SDL_PollEvent(&event) != 0) redraw = Handle(event) || redraw;
       }
     } catch (const std::runtime_error& error) {
-      std::fprintf(stderr, "nightferry: %s\n", error.what());
+      SayError(error.what());
       return 1;
     }
   }
@@ -287,7 +279,7 @@ struct SdlSession {
 int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
               WindowReport* report) {
   if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
-    std::fprintf(stderr, "nightferry: %s\n", problem.c_str());
+    SayError(problem);
     return BadCaptureExitCode;
   }
   pc::TimeOfDay startTime = StartTimeOfDay(options.timeOfDay);
@@ -297,7 +289,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     if (options.record) record.emplace(*options.record, startTime, options.cursor);
     if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
   } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    SayError(error.what());
     return BadCaptureExitCode;
   }
   SdlSession session;
@@ -305,16 +297,15 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
   // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
   StopSignals signals([&waker](int) { waker.Wake(); });
   if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) {
-    std::fprintf(stderr, "nightferry: no display to open the window on (%s); --headless runs without one\n",
-                 SDL_GetError());
+    SayError(std::string("no display to open the window on (") + SDL_GetError() + "); --headless runs without one");
     return 1;
   }
   std::unique_ptr<WindowDisplay> display;
   try {
     display = OpenWindowDisplay(options);
-    if (options.verbose) std::fprintf(stderr, "nightferry: the window is drawn by %s\n", display->Description().c_str());
+    if (options.verbose) SayError("the window is drawn by " + display->Description());
   } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    SayError(error.what());
     return 1;
   }
   WindowCaptures captures{.record = record ? &*record : nullptr, .wav = wav ? &*wav : nullptr};
@@ -322,7 +313,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
   try {
     run.emplace(options, startTime, describeProgram, *display, waker, report, captures);
   } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "nightferry: %s\n", error.what());
+    SayError(error.what());
     return 1;
   }
   return run->Run(program, signals);

@@ -26,10 +26,10 @@ struct FormatFree {
 // A canvas whose pixels' bytes are red, green, blue and alpha, so that it compares with RgbaImage.
 class RgbaCanvas {
  public:
-  explicit RgbaCanvas(host::Size size)
+  explicit RgbaCanvas(host::Size canvasSize)
       : format(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)),
-        pixels(static_cast<std::size_t>(size.width) * size.height, Untouched),
-        size(size) {}
+        pixels(static_cast<std::size_t>(canvasSize.width) * canvasSize.height, Untouched),
+        size(canvasSize) {}
   host::Canvas Canvas() { return {pixels.data(), size.width * 4, size, format.get()}; }
   std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * size.width + x]; }
   void Poison() { std::fill(pixels.begin(), pixels.end(), Untouched); }

@@ -14,7 +14,7 @@ namespace {
 
 class LoggingOpl final : public Copl {
  public:
-  explicit LoggingOpl(const double& now) : now(now) {}
+  explicit LoggingOpl(const double& clock) : now(clock) {}
   void write(int reg, int value) override { writes.push_back({std::llround(now), reg, value}); }
   void init() override {}
   std::vector<TimedWrite> writes;

@@ -37,7 +37,7 @@ std::uint16_t DosErrorOf(int hostError, std::uint16_t otherwise) {
 // A descriptor closed when it goes out of scope, unless it was given away.
 class OwnedFile {
  public:
-  explicit OwnedFile(int file) : file(file) {}
+  explicit OwnedFile(int descriptor) : file(descriptor) {}
   ~OwnedFile() {
     if (file >= 0) ::close(file);
   }

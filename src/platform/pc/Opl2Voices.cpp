@@ -41,7 +41,7 @@ constexpr Bit16u PendingWrite = 0x200;  // marks a buffered write the core has n
 
 // The same core and the same calls as Opl2Chip's, so that each voice's core runs in step with it.
 struct Opl2Voices::Core {
-  explicit Core(const Voice& voice) : voice(voice) { OPL3_Reset(&chip, OplSampleRate); }
+  explicit Core(const Voice& heard) : voice(heard) { OPL3_Reset(&chip, OplSampleRate); }
 
   // The core sums each channel's outputs through these pointers, and sets them anew whenever a
   // write changes a channel's connection or the rhythm mode; so they are set before every sample
