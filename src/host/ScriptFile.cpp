@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "Shortened.h"
+
 namespace host {
 
 namespace {
@@ -16,17 +18,18 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 std::string ReadScript(const std::filesystem::path& path, HostOptions& options) {
+  const std::string name = Shortened(path.string(), LongestQuotedPath);
   std::ifstream file(path);
-  if (!file) return "nightferry: cannot read the script " + path.string() + ": " + std::strerror(errno);
+  if (!file) return "nightferry: cannot read the script " + name + ": " + std::strerror(errno);
   int number = 0;
   for (std::string line; std::getline(file, line);) {
     ++number;
     std::string_view words = Trimmed(line);
     if (words.empty() || words.front() == '#') continue;
     std::string reason = ApplyAtWords(words, options);
-    if (!reason.empty()) return "nightferry: " + path.string() + ":" + std::to_string(number) + ": " + reason;
+    if (!reason.empty()) return "nightferry: " + name + ":" + std::to_string(number) + ": " + reason;
   }
-  if (file.bad()) return "nightferry: cannot read the script " + path.string();
+  if (file.bad()) return "nightferry: cannot read the script " + name;
   return {};
 }
 

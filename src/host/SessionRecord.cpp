@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "Shortened.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {
@@ -19,7 +20,7 @@ std::string InputWords(pc::Nanoseconds time, const pc::InputEvent& event) {
 SessionRecord::SessionRecord(const std::filesystem::path& recordPath, const pc::TimeOfDay& timeOfDay,
                              const std::optional<StartCursor>& cursor)
     : path(recordPath), file(std::fopen(recordPath.c_str(), "w"), &std::fclose) {
-  if (!file) throw std::runtime_error("cannot write the record " + path.string() + ": " + std::strerror(errno));
+  if (!file) throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " + std::strerror(errno));
   WriteLine("# nightferry --headless --script " + path.filename().string() + " replays this session");
   char start[40];
   std::snprintf(start, sizeof start, "start:time-of-day=%02d:%02d:%02d.%02d", timeOfDay.hours, timeOfDay.minutes,
@@ -32,7 +33,7 @@ void SessionRecord::Write(pc::Nanoseconds time, const pc::InputEvent& event) { W
 
 void SessionRecord::WriteLine(const std::string& line) {
   if (std::fputs((line + "\n").c_str(), file.get()) < 0 || std::fflush(file.get()) != 0) {
-    throw std::runtime_error("cannot write the record " + path.string() + ": " + std::strerror(errno));
+    throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " + std::strerror(errno));
   }
 }
 

@@ -11,4 +11,7 @@ inline std::string Shortened(std::string_view text, std::size_t longest) {
   return std::string(text.substr(0, longest - 3)) + "...";
 }
 
+// How much of a file's path an error line quotes.
+constexpr std::size_t LongestQuotedPath = 200;
+
 }  // namespace host
