@@ -14,6 +14,7 @@
 #include "host/Headless.h"
 #include "host/Renderer.h"
 #include "pc/Ports.h"
+#include "support/GoodOptions.h"
 #include "support/MediaReader.h"
 #include "support/PngReader.h"
 #include "support/TestMachine.h"
@@ -59,16 +60,9 @@ void CaptureProgram() {
   }
 }
 
-host::HostOptions Parse(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "--headless");
-  host::ParsedOptions parsed = host::ParseOptions(arguments);
-  EXPECT_EQ(parsed.error, "");
-  return parsed.options;
-}
-
 int CaptureUntil(const std::string& until, std::vector<std::string> arguments) {
   arguments.insert(arguments.end(), {"--time-of-day", "10:00:00.00", "--until", until});
-  return host::RunHeadless(Parse(arguments), CaptureProgram, {});
+  return host::RunHeadless(testing_support::GoodHeadlessOptions(arguments), CaptureProgram, {});
 }
 
 // Runs the program until `until` seconds with the given options; the time limit ends it, and
@@ -241,7 +235,7 @@ TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
   // A folder that is not there: refused before the run.
   std::filesystem::path missing = folder.Path() / "no-such-folder" / "run.mkv";
   testing::internal::CaptureStderr();
-  EXPECT_EQ(host::RunHeadless(Parse({"--until", "0.1", "--video", missing.string()}), CaptureProgram, {}), 2);
+  EXPECT_EQ(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "0.1", "--video", missing.string()}), CaptureProgram, {}), 2);
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(error.rfind("nightferry: cannot write " + missing.string(), 0), 0u) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
@@ -257,7 +251,7 @@ TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::FILE* log = std::fopen(errors.c_str(), "w");
     dup2(fileno(log), STDERR_FILENO);
-    _exit(host::RunHeadless(Parse({"--until", "1", "--video", full.string()}), CaptureProgram, {}));
+    _exit(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "1", "--video", full.string()}), CaptureProgram, {}));
   }
   int status = 0;
   waitpid(child, &status, 0);

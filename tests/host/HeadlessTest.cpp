@@ -6,6 +6,7 @@
 #include "crt/Console.h"
 #include "crt/Runtime.h"
 #include "host/Headless.h"
+#include "support/GoodOptions.h"
 #include "support/Mode13h.h"
 #include "support/StateJson.h"
 #include "support/TestMachine.h"
@@ -15,13 +16,6 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 
 namespace {
-
-host::HostOptions Parse(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "--headless");
-  host::ParsedOptions parsed = host::ParseOptions(arguments);
-  EXPECT_EQ(parsed.error, "");
-  return parsed.options;
-}
 
 // A little program that types, changes colour, waits for a key and flashes the screen.
 void SampleProgram() {
@@ -47,7 +41,7 @@ TEST(Headless, TwoRunsWithTheSameOptionsWriteTheSameFiles) {
   TempFolder folder;
   auto run = [&folder](const std::string& tag) {
     std::filesystem::path base = folder.Path() / tag;
-    host::HostOptions options = Parse({"--time-of-day", "21:30:00.00", "--at", "0.5:key=y", "--at",
+    host::HostOptions options = testing_support::GoodHeadlessOptions({"--time-of-day", "21:30:00.00", "--at", "0.5:key=y", "--at",
                                        "0.4:text=" + (base.string() + ".txt"), "--at",
                                        "0.6:shot=" + (base.string() + ".png"), "--at",
                                        "end:state=" + (base.string() + ".json")});
@@ -67,7 +61,7 @@ TEST(Headless, TwoRunsWithTheSameOptionsWriteTheSameFiles) {
 }
 
 TEST(Headless, TheTimeLimitEndsTheRunWithCode124) {
-  host::HostOptions options = Parse({"--until", "2.5"});
+  host::HostOptions options = testing_support::GoodHeadlessOptions({"--until", "2.5"});
   testing::internal::CaptureStderr();
   EXPECT_EQ(host::RunHeadless(options, SampleProgram, {}), 124);
   std::string error = testing::internal::GetCapturedStderr();
@@ -77,7 +71,7 @@ TEST(Headless, TheTimeLimitEndsTheRunWithCode124) {
 TEST(Headless, ModeChangeActionsSeeTheScreenJustBeforeTheChange) {
   TempFolder folder;
   host::HostOptions options =
-      Parse({"--cursor", "1,25", "--at", "0.1:key=enter", "--at", "mode:text=" + (folder.Path() / "m{n}.txt").string()});
+      testing_support::GoodHeadlessOptions({"--cursor", "1,25", "--at", "0.1:key=enter", "--at", "mode:text=" + (folder.Path() / "m{n}.txt").string()});
   EXPECT_EQ(host::RunHeadless(options, SampleProgram, {}), 3);
   std::string text = ReadFile(folder.Path() / "m1.txt");
   // "seed" was written on row 25 and the line break scrolled it up to row 24.

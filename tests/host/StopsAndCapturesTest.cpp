@@ -11,6 +11,7 @@
 #include "host/Captures.h"
 #include "host/Headless.h"
 #include "pc/DiskTime.h"
+#include "support/GoodOptions.h"
 #include "support/TestMachine.h"
 #include "support/WavFile.h"
 #include "toolkit/VgaHelpers.h"
@@ -19,13 +20,6 @@ using testing_support::ReadFile;
 using testing_support::TempFolder;
 
 namespace {
-
-host::HostOptions Parse(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "--headless");
-  host::ParsedOptions parsed = host::ParseOptions(arguments);
-  EXPECT_EQ(parsed.error, "");
-  return parsed.options;
-}
 
 int OwnLines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
@@ -75,7 +69,7 @@ TEST_F(InFolder, AStopFromOutsideLeavesNothingAndAWholeWav) {
     }
     std::ofstream(File("KEPT.DAT")) << "the user's";
     testing::internal::CaptureStderr();
-    int exitCode = host::RunHeadless(Parse({"--until", "0.8", "--audio", File("run.wav").string(), "--at",
+    int exitCode = host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "0.8", "--audio", File("run.wav").string(), "--at",
                                             "end:state=" + File("end.json").string()}),
                                      program, {});
     testing::internal::GetCapturedStderr();
@@ -94,7 +88,7 @@ TEST_F(InFolder, AStopFromOutsideLeavesNothingAndAWholeWav) {
   // Ended by the program itself (a runtime error), the run keeps what the program wrote, as DOS.
   StagingProgram failing;
   failing.exitCode = 101;
-  EXPECT_EQ(host::RunHeadless(Parse({}), failing, {}), 101);
+  EXPECT_EQ(host::RunHeadless(testing_support::GoodHeadlessOptions({}), failing, {}), 101);
   EXPECT_TRUE(std::filesystem::exists(File("STAGED.TMP")));
 }
 
@@ -109,7 +103,7 @@ TEST_F(InFolder, ACaptureThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     // A capture into a folder that went away during the run fails as /dev/full would.
     program.during = [this] { std::filesystem::remove(File("mode")); };
     testing::internal::CaptureStderr();
-    int exitCode = host::RunHeadless(Parse({"--at", "0.5:text=" + File("mode/a.txt").string(), "--at",
+    int exitCode = host::RunHeadless(testing_support::GoodHeadlessOptions({"--at", "0.5:text=" + File("mode/a.txt").string(), "--at",
                                             "end:state=" + File("mode/end.json").string(), "--at",
                                             "end:text=" + File("end.txt").string()}),
                                      program, {});
@@ -152,7 +146,7 @@ TEST_F(InFolder, CapturesThatCannotBeWrittenAreRefusedBeforeTheRun) {
     SCOPED_TRACE(arguments.back().substr(0, 100));
     bool ran = false;
     testing::internal::CaptureStderr();
-    int exitCode = host::RunHeadless(Parse(arguments), [&ran] { ran = true; }, {});
+    int exitCode = host::RunHeadless(testing_support::GoodHeadlessOptions(arguments), [&ran] { ran = true; }, {});
     std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, 2);
     EXPECT_FALSE(ran);

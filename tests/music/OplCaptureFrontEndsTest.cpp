@@ -8,16 +8,11 @@
 #include "host/Headless.h"
 #include "host/Window.h"
 #include "hsc/TimerPlayer.h"
+#include "support/GoodOptions.h"
 #include "support/TestMachine.h"
 #include "support/XvfbServer.h"
 
 namespace {
-
-host::HostOptions Parse(const std::vector<std::string>& arguments) {
-  host::ParsedOptions parsed = host::ParseOptions(arguments);
-  EXPECT_EQ(parsed.error, "");
-  return parsed.options;
-}
 
 // Three seconds of the song, then the stop that silences the chip.
 void PlayBriefly() {
@@ -40,7 +35,7 @@ void ExpectTheSongsLog(const std::filesystem::path& file, double unitsPerSecond)
 TEST(OplCapture, HeadlessRunWritesTheLogAndKeepsTheExitCode) {
   testing_support::TempFolder folder;
   std::filesystem::path file = folder.Path() / "run.vgm";
-  int exitCode = host::RunHeadless(Parse({"--headless", "--opl", file.string()}), PlayBriefly, {});
+  int exitCode = host::RunHeadless(testing_support::GoodOptions({"--headless", "--opl", file.string()}), PlayBriefly, {});
   EXPECT_EQ(exitCode, 5);
   ExpectTheSongsLog(file, 44'100);
 }
@@ -51,7 +46,7 @@ TEST(OplCapture, WindowRunWritesTheLog) {
   std::filesystem::path file = folder.Path() / "run.dro";
   {
     testing_support::XvfbServer xvfb;
-    EXPECT_EQ(host::RunWindow(Parse({"--opl", file.string()}), PlayBriefly, {}), 5);
+    EXPECT_EQ(host::RunWindow(testing_support::GoodOptions({"--opl", file.string()}), PlayBriefly, {}), 5);
   }
   unsetenv("SDL_AUDIODRIVER");
   ExpectTheSongsLog(file, 1'000);

@@ -18,6 +18,7 @@
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"
+#include "support/GoodOptions.h"
 #include "support/Mode13h.h"
 #include "support/Png.h"
 #include "support/TestMachine.h"
@@ -67,20 +68,13 @@ void PaintHalves() {
 
 class WindowOnXvfb : public OnXvfb<> {
  protected:
-  static host::HostOptions Options(std::vector<std::string> arguments) {
-    host::ParsedOptions parsed = host::ParseOptions(arguments);
-    EXPECT_EQ(parsed.error, "");
-    return parsed.options;
-  }
-
-  std::unique_ptr<testing_support::XvfbServer> xvfb;
   TempFolder folder;
 };
 
 TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResize) {
   // A shot before each mode change: 1 the text screen, 2 graphics in the default window,
   // 3 graphics after the window was made wide and low.
-  host::HostOptions options = Options({"--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
+  host::HostOptions options = testing_support::GoodOptions({"--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
   bool resized = false;
   std::int64_t ticks = 0;
   int exitCode = host::RunWindow(options, [&] {
@@ -160,7 +154,7 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
                         Case{"SIGQUIT", [] { kill(getpid(), SIGQUIT); }, 131}}) {
     bool created = false, opened = false;
     std::ofstream(folder.Path() / "KEPT.DAT") << "the user's";
-    int exitCode = host::RunWindow(Options({}), [&] {
+    int exitCode = host::RunWindow(testing_support::GoodOptions({}), [&] {
       pc::DosFiles& files = pc::CurrentMachine().Files();
       created = !files.Create("STAGED.TMP").Failed();
       opened = !files.Open("KEPT.DAT", pc::DosOpenMode::Read).Failed();
@@ -183,7 +177,7 @@ TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesT
   std::ofstream(folder.Path() / "nightferry-0001.png") << "an earlier run's";
   bool keyReachedTheProgram = true;
   testing::internal::CaptureStderr();
-  int exitCode = host::RunWindow(Options({}), [&] {
+  int exitCode = host::RunWindow(testing_support::GoodOptions({}), [&] {
     Wait(300);
     for (int press = 0; press < 2; ++press) {
       SDL_Event event{};
@@ -218,7 +212,7 @@ TEST_F(WindowOnXvfb, WithoutASoundDeviceTheRunGoesOnSilentAndSaysSoOnce) {
   setenv("SDL_AUDIODRIVER", "none-such", 1);
   std::int64_t ticks = 0;
   testing::internal::CaptureStderr();
-  int exitCode = host::RunWindow(Options({}), [&] {
+  int exitCode = host::RunWindow(testing_support::GoodOptions({}), [&] {
     Wait(600);
     ticks = pc::CurrentMachine().TimerTicks();
     pc::Terminate(0);
