@@ -13,7 +13,7 @@ NIGHTFERRY_PACKAGES=(
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
 )
-NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm)
+NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format)
 
 EnsurePackages() {
   local missing=()

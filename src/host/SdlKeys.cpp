@@ -16,6 +16,7 @@ struct KeyPlace {
 };
 
 // Keys at the same place on the host's keyboard and a US PC keyboard.
+// clang-format off
 constexpr std::array MainKeys{
     KeyPlace{SDL_SCANCODE_ESCAPE, PcKey::Escape}, KeyPlace{SDL_SCANCODE_1, PcKey::Digit1},
     KeyPlace{SDL_SCANCODE_2, PcKey::Digit2}, KeyPlace{SDL_SCANCODE_3, PcKey::Digit3},
@@ -56,6 +57,7 @@ constexpr std::array MainKeys{
     KeyPlace{SDL_SCANCODE_DELETE, PcKey::Delete}, KeyPlace{SDL_SCANCODE_KP_ENTER, PcKey::Enter},
     KeyPlace{SDL_SCANCODE_KP_DIVIDE, PcKey::Slash}, KeyPlace{SDL_SCANCODE_KP_MINUS, PcKey::Minus},
 };
+// clang-format on
 
 // The keypad: digits and the point with Num Lock on, the cursor block's keys with it off.
 struct KeypadPlace {

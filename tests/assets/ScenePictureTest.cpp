@@ -91,7 +91,8 @@ TEST_F(ScenePictureTest, AboutHalfThePixelsAreColourZeroAndOnlyZeroIsBlack) {
 }
 
 TEST(ScenePictureMaker, RemakesTheCommittedPictureFromTheDrawing) {
-  const std::filesystem::path tool = std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/scene-picture/make-scene-picture";
+  const std::filesystem::path tool =
+      std::filesystem::path(NIGHTFERRY_BINARY_DIR) / "tools/scene-picture/make-scene-picture";
   ASSERT_TRUE(std::filesystem::exists(tool)) << tool << " is missing: build the make-scene-picture target";
 
   const testing_support::TempFolder scratch;

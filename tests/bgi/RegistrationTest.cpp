@@ -55,7 +55,8 @@ TEST_F(RegistrationTest, DamagedDriverImagesAreRefused) {
   newer.resize(newer.size() - bgi::format::ChecksumSize);
   bgi::format::AppendChecksum(newer);
   cases.push_back({"an unknown format version", newer, bgi::grInvalidVersion});
-  cases.push_back({"a mode that is not 256 colours", [] {
+  cases.push_back({"a mode that is not 256 colours",
+                   [] {
                      std::vector<std::uint8_t> image = DriverImage("SVGA256");
                      image[19] = 16, image[20] = 0;
                      image.resize(image.size() - bgi::format::ChecksumSize);
@@ -89,7 +90,8 @@ TEST_F(RegistrationTest, DamagedOrUnknownFontImagesAreRefused) {
   // An op that is neither move, draw nor end, with the sum made right again.
   std::vector<std::uint8_t> badOp = good;
   const std::size_t strokes = bgi::format::FontHeaderSize + good[10] * bgi::format::GlyphRecordSize;
-  const std::size_t exclamationOps = bgi::format::ReadWord(good, bgi::format::FontHeaderSize + bgi::format::GlyphRecordSize);
+  const std::size_t exclamationOps =
+      bgi::format::ReadWord(good, bgi::format::FontHeaderSize + bgi::format::GlyphRecordSize);
   badOp[strokes + exclamationOps] = 7;
   badOp.resize(badOp.size() - bgi::format::ChecksumSize);
   bgi::format::AppendChecksum(badOp);

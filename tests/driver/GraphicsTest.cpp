@@ -89,7 +89,8 @@ TEST_F(GraphicsTest, ScenePaletteOfZerosTurnsEveryColourBlack) {
   driver::ApplyScenePalette();
   EXPECT_EQ(Dac(), (std::array<std::uint8_t, 768>{}));
 
-  for (std::size_t at = 0; at < driver::ScenePalette.size(); ++at) driver::ScenePalette[at] = static_cast<std::uint8_t>(63 - at % 64);
+  for (std::size_t at = 0; at < driver::ScenePalette.size(); ++at)
+    driver::ScenePalette[at] = static_cast<std::uint8_t>(63 - at % 64);
   driver::ApplyScenePalette();
   EXPECT_EQ(Dac(), driver::ScenePalette);
 }

@@ -42,15 +42,24 @@ void CaptureProgram() {
   crt::StartRuntime();
   crt::StartConsole();
   crt::Write("captured in text mode");
-  for (auto [reg, value] : {std::pair{0x20, 0x01}, {0x23, 0x01}, {0x40, 0x10}, {0x43, 0x00}, {0x60, 0xF0},
-                            {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77}, {0xA0, 0x98}, {0xB0, 0x31}}) {
+  for (auto [reg, value] : {std::pair{0x20, 0x01},
+                            {0x23, 0x01},
+                            {0x40, 0x10},
+                            {0x43, 0x00},
+                            {0x60, 0xF0},
+                            {0x63, 0xF0},
+                            {0x80, 0x77},
+                            {0x83, 0x77},
+                            {0xA0, 0x98},
+                            {0xB0, 0x31}}) {
     WriteOpl(static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value));
   }
   toolkit::WaitMs(300);
   pc::Registers registers;
   registers.ax = 0x0013;
   pc::Intr(0x10, registers);
-  for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(pc::GraphicsSegment, i, static_cast<std::uint8_t>(i % 320 / 2));
+  for (std::uint16_t i = 0; i < 64000; ++i)
+    pc::PokeByte(pc::GraphicsSegment, i, static_cast<std::uint8_t>(i % 320 / 2));
   for (std::uint8_t frame = 0;; ++frame) {
     toolkit::WaitRetrace();
     for (std::uint16_t y = 0; y < 200; ++y) {
@@ -101,7 +110,7 @@ class CaptureFormats : public testing::Test {
     folder = new TempFolder;
     auto file = [](const std::string& name) { return (folder->Path() / name).string(); };
     Capture(RunLength, {"--video", file("run.mp4"), "--at", "0.2:shot43=" + file("text43.png"), "--at",
-                  "0.55:shot43=" + file("graphics43.png")});
+                        "0.55:shot43=" + file("graphics43.png")});
     Capture(RunLength, {"--video", file("run.mkv")});
   }
   static void TearDownTestSuite() { delete folder; }
@@ -235,7 +244,9 @@ TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
   // A folder that is not there: refused before the run.
   std::filesystem::path missing = folder.Path() / "no-such-folder" / "run.mkv";
   testing::internal::CaptureStderr();
-  EXPECT_EQ(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "0.1", "--video", missing.string()}), CaptureProgram, {}), 2);
+  EXPECT_EQ(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "0.1", "--video", missing.string()}),
+                              CaptureProgram, {}),
+            2);
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(error.rfind("nightferry: cannot write " + missing.string(), 0), 0u) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
@@ -251,7 +262,8 @@ TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::FILE* log = std::fopen(errors.c_str(), "w");
     dup2(fileno(log), STDERR_FILENO);
-    _exit(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "1", "--video", full.string()}), CaptureProgram, {}));
+    _exit(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "1", "--video", full.string()}),
+                            CaptureProgram, {}));
   }
   int status = 0;
   waitpid(child, &status, 0);
@@ -283,7 +295,8 @@ TEST(Capture, OnATerminalProgressIsOneLineThatUpdatesAndEndsBeforeTheNext) {
   std::string shown;
   char chunk[4096];
   fcntl(terminal, F_SETFL, O_NONBLOCK);
-  for (ssize_t got; (got = read(terminal, chunk, sizeof chunk)) > 0;) shown.append(chunk, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(terminal, chunk, sizeof chunk)) > 0;)
+    shown.append(chunk, static_cast<std::size_t>(got));
   close(terminal);
 
   EXPECT_EQ(exitCode, host::TimeLimitExitCode);

@@ -52,7 +52,8 @@ void ExpectRenderedAlike(const pc::Frame& frame) {
   host::RgbaImage direct = RenderDirectly(frame);
   ASSERT_EQ(direct.width, reference.width);
   ASSERT_EQ(direct.height, reference.height);
-  ASSERT_TRUE(direct.rgba == reference.rgba) << "refresh " << frame.refresh << ", mode " << static_cast<int>(frame.mode);
+  ASSERT_TRUE(direct.rgba == reference.rgba)
+      << "refresh " << frame.refresh << ", mode " << static_cast<int>(frame.mode);
 }
 
 TEST(DirectRenderer, TheCreditsFramesComeOutAsTheReferenceRendersThem) {

@@ -33,7 +33,8 @@ int RunIntro(const TempFolder& folder, std::vector<std::string> arguments) {
   EXPECT_EQ(parsed.error, "");
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());
-  const int exitCode = host::RunHeadless(parsed.options, [] { driver::RunIntro(); }, driver::DescribeProgramState);
+  const int exitCode = host::RunHeadless(
+      parsed.options, [] { driver::RunIntro(); }, driver::DescribeProgramState);
   std::filesystem::current_path(previous);
   return exitCode;
 }
@@ -52,9 +53,10 @@ double Loudness(const std::vector<std::int16_t>& stereo, double from, double to)
 TEST(FullRun, FromTheBannerToTheCreditsWithTheMusicFadingOut) {
   TempFolder folder;
   auto file = [&folder](const std::string& name) { return (folder.Path() / name).string(); };
-  int exitCode = RunIntro(folder, {"--time-of-day", "23:45:10.00", "--at", "30:key=space", "--at", "mode:text=" + file("mode{n}.txt"),
-                           "--at", "30.9:shot=" + file("melt.png"), "--at", "end:text=" + file("end.txt"), "--at",
-                           "end:state=" + file("end.json"), "--audio", file("run.wav"), "--until", "60"});
+  int exitCode = RunIntro(
+      folder, {"--time-of-day", "23:45:10.00", "--at", "30:key=space", "--at", "mode:text=" + file("mode{n}.txt"),
+               "--at", "30.9:shot=" + file("melt.png"), "--at", "end:text=" + file("end.txt"), "--at",
+               "end:state=" + file("end.json"), "--audio", file("run.wav"), "--until", "60"});
   EXPECT_EQ(exitCode, 0);
 
   // The loading screen as the graphics start: the banner below the prompt, the dots from
@@ -129,8 +131,8 @@ int DotsShown(const host::RgbaImage& shot) {
 // the disk, sees every stage, from the first dot to the last before the switch to graphics.
 TEST(FullRun, TheProgressDotsComeOnScreenStageByStage) {
   TempFolder folder;
-  std::vector<std::string> arguments = {"--time-of-day", "12:00:00.00", "--until", "10.7", "--at",
-                                        "mode:text=" + (folder.Path() / "mode.txt").string()};
+  std::vector<std::string> arguments = {
+      "--time-of-day", "12:00:00.00", "--until", "10.7", "--at", "mode:text=" + (folder.Path() / "mode.txt").string()};
   constexpr int Shots = 90;  // 8.86 s, just after the banner, to 10.64 s
   auto shotName = [&folder](int shot) { return (folder.Path() / ("dots" + std::to_string(shot) + ".png")).string(); };
   for (int shot = 0; shot < Shots; ++shot) {

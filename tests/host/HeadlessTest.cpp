@@ -41,10 +41,9 @@ TEST(Headless, TwoRunsWithTheSameOptionsWriteTheSameFiles) {
   TempFolder folder;
   auto run = [&folder](const std::string& tag) {
     std::filesystem::path base = folder.Path() / tag;
-    host::HostOptions options = testing_support::GoodHeadlessOptions({"--time-of-day", "21:30:00.00", "--at", "0.5:key=y", "--at",
-                                       "0.4:text=" + (base.string() + ".txt"), "--at",
-                                       "0.6:shot=" + (base.string() + ".png"), "--at",
-                                       "end:state=" + (base.string() + ".json")});
+    host::HostOptions options = testing_support::GoodHeadlessOptions(
+        {"--time-of-day", "21:30:00.00", "--at", "0.5:key=y", "--at", "0.4:text=" + (base.string() + ".txt"), "--at",
+         "0.6:shot=" + (base.string() + ".png"), "--at", "end:state=" + (base.string() + ".json")});
     return host::RunHeadless(options, SampleProgram, {});
   };
   EXPECT_EQ(run("a"), 3);
@@ -70,8 +69,8 @@ TEST(Headless, TheTimeLimitEndsTheRunWithCode124) {
 
 TEST(Headless, ModeChangeActionsSeeTheScreenJustBeforeTheChange) {
   TempFolder folder;
-  host::HostOptions options =
-      testing_support::GoodHeadlessOptions({"--cursor", "1,25", "--at", "0.1:key=enter", "--at", "mode:text=" + (folder.Path() / "m{n}.txt").string()});
+  host::HostOptions options = testing_support::GoodHeadlessOptions(
+      {"--cursor", "1,25", "--at", "0.1:key=enter", "--at", "mode:text=" + (folder.Path() / "m{n}.txt").string()});
   EXPECT_EQ(host::RunHeadless(options, SampleProgram, {}), 3);
   std::string text = ReadFile(folder.Path() / "m1.txt");
   // "seed" was written on row 25 and the line break scrolled it up to row 24.
@@ -84,7 +83,10 @@ TEST(Headless, ModeChangeActionsSeeTheScreenJustBeforeTheChange) {
 }
 
 TEST(Options, ErrorsNameTheBadOption) {
-  struct Case { std::vector<std::string> arguments; std::string named; };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string named;
+  };
   const Case cases[] = {
       {{"--bogus"}, "--bogus"},
       {{"--until"}, "--until"},
@@ -113,13 +115,15 @@ TEST(Options, ErrorsNameTheBadOption) {
     EXPECT_EQ(parsed.error.rfind("nightferry: bad option " + c.named + ":", 0), 0u) << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
   }
-  host::ParsedOptions good = host::ParseOptions({"--headless", "--at", "1.25:key=ctrl-break", "--at", "end:state=s.json"});
+  host::ParsedOptions good =
+      host::ParseOptions({"--headless", "--at", "1.25:key=ctrl-break", "--at", "end:state=s.json"});
   EXPECT_EQ(good.error, "");
   ASSERT_EQ(good.options.actions.size(), 2u);
   EXPECT_EQ(good.options.actions[0].time, 1'250'000'000);
   EXPECT_EQ(good.options.actions[0].key.Word(), 0);
-  for (auto [name, choice] : {std::pair{"auto", host::RendererChoice::Auto}, std::pair{"software", host::RendererChoice::Software},
-                              std::pair{"gpu", host::RendererChoice::Gpu}}) {
+  for (auto [name, choice] :
+       {std::pair{"auto", host::RendererChoice::Auto}, std::pair{"software", host::RendererChoice::Software},
+        std::pair{"gpu", host::RendererChoice::Gpu}}) {
     host::ParsedOptions renderer = host::ParseOptions({"--renderer", name, "--verbose"});
     EXPECT_EQ(renderer.error, "");
     EXPECT_EQ(renderer.options.renderer, choice) << name;

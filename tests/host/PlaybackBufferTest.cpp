@@ -12,7 +12,8 @@ using host::PlaybackBuffer;
 // Frames numbered from `first`: both channels carry the number, so order and gaps show.
 std::vector<std::int16_t> Numbered(int first, int frames) {
   std::vector<std::int16_t> stereo;
-  for (int n = first; n < first + frames; ++n) stereo.insert(stereo.end(), {static_cast<std::int16_t>(n), static_cast<std::int16_t>(n)});
+  for (int n = first; n < first + frames; ++n)
+    stereo.insert(stereo.end(), {static_cast<std::int16_t>(n), static_cast<std::int16_t>(n)});
   return stereo;
 }
 

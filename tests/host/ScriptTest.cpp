@@ -39,9 +39,11 @@ std::filesystem::path WriteScript(const TempFolder& folder, const std::string& t
 TEST(SessionRecord, WritesEachLineAtOnceAndAScriptReadsItBackExactly) {
   TempFolder folder;
   std::filesystem::path path = folder.Path() / "session.txt";
-  const std::pair<pc::Nanoseconds, pc::InputEvent> inputs[] = {
-      {11'200'437'619, Motion(4, -1)},   {12'000'000'001, Key({0x1E, 'A'})}, {12'500'000'000, Key(pc::CtrlBreakKeyStroke)},
-      {13'197'974'859, Key({0x47, 0})}, {3'600'000'000'000, Motion(-700, 300)}};
+  const std::pair<pc::Nanoseconds, pc::InputEvent> inputs[] = {{11'200'437'619, Motion(4, -1)},
+                                                               {12'000'000'001, Key({0x1E, 'A'})},
+                                                               {12'500'000'000, Key(pc::CtrlBreakKeyStroke)},
+                                                               {13'197'974'859, Key({0x47, 0})},
+                                                               {3'600'000'000'000, Motion(-700, 300)}};
   host::SessionRecord record(path, {23, 5, 9, 7}, host::StartCursor{3, 25});
   for (const auto& [time, event] : inputs) record.Write(time, event);
   // Nothing waits in a buffer: a crash now would leave every line.
@@ -76,8 +78,8 @@ TEST(SessionRecord, WritesEachLineAtOnceAndAScriptReadsItBackExactly) {
 TEST(Script, CommentsBlankLinesAndSpacesAroundTheWordsArePassedOver) {
   TempFolder folder;
   host::HostOptions options;
-  std::filesystem::path path =
-      WriteScript(folder, "# a session\n\n   \n  2.5:key=space  \r\n\t# indented comment\n.25:mouse=1,2\nend:state=s.json");
+  std::filesystem::path path = WriteScript(
+      folder, "# a session\n\n   \n  2.5:key=space  \r\n\t# indented comment\n.25:mouse=1,2\nend:state=s.json");
   EXPECT_EQ(host::ReadScript(path, options), "");
   ASSERT_EQ(options.actions.size(), 3u);
   EXPECT_EQ(options.actions[0].time, 2'500'000'000);
@@ -108,8 +110,8 @@ TEST(Script, ABadLineIsNamedByItsNumberAndEndsTheProgramWithCode2) {
     EXPECT_EQ(error.rfind("nightferry: ", 0), 0u) << error;
     host::ParsedOptions parsed = host::ParseOptions({"--headless", "--script", path.string()});
     EXPECT_EQ(parsed.error, error);
-    testing_support::ToolRun ran = testing_support::RunTool(testing_support::ProgramPath(),
-                                                            {"--headless", "--script", "script.txt"}, {.folder = folder.Path()});
+    testing_support::ToolRun ran = testing_support::RunTool(
+        testing_support::ProgramPath(), {"--headless", "--script", "script.txt"}, {.folder = folder.Path()});
     EXPECT_EQ(ran.exitCode, 2) << c.text;
     EXPECT_EQ(ran.errors, "nightferry: script.txt" + error.substr(error.find(':', 12)) + "\n");
   }
@@ -124,8 +126,8 @@ TEST(SessionRecord, AnUnwritableRecordOrSoundFileIsRefusedAtTheStart) {
   EXPECT_THROW(host::SessionRecord(folder.Path() / "no" / "such" / "folder.txt", {}, std::nullopt), std::runtime_error);
   for (const char* option : {"--record", "--audio"}) {
     const std::string file = std::string("no/such/folder.") + (option == std::string("--record") ? "txt" : "wav");
-    testing_support::ToolRun ran = testing_support::RunTool(testing_support::ProgramPath(), {option, file},
-                                                            {.folder = folder.Path()});
+    testing_support::ToolRun ran =
+        testing_support::RunTool(testing_support::ProgramPath(), {option, file}, {.folder = folder.Path()});
     EXPECT_EQ(ran.exitCode, 2) << option;
     const std::string& printed = ran.errors;
     EXPECT_EQ(printed.rfind("nightferry: cannot write " + file + ": ", 0), 0u) << printed;

@@ -18,7 +18,6 @@ namespace {
 constexpr int SourceWidths[] = {320, 720};
 constexpr int SourceHeights[] = {200, 400};
 
-
 // What a table must hold whatever the lengths: taps inside the source, in order, mixing at most
 // two neighbours; enlarging, each source pixel gets the share of the line its area gives it.
 void ExpectSoundTaps(int sourceLength, int destinationLength) {
@@ -41,7 +40,8 @@ void ExpectSoundTaps(int sourceLength, int destinationLength) {
   double expected = static_cast<double>(host::FullWeight) * destinationLength / sourceLength;
   for (int i = 0; i < sourceLength; ++i) {
     // Each of the (at most two) blended taps at a pixel's edges rounds by half a 256th.
-    ASSERT_NEAR(static_cast<double>(share[i]), expected, 1.0) << sourceLength << " -> " << destinationLength << " at " << i;
+    ASSERT_NEAR(static_cast<double>(share[i]), expected, 1.0)
+        << sourceLength << " -> " << destinationLength << " at " << i;
   }
 }
 
@@ -70,9 +70,9 @@ TEST(SharpScaler, TwoHundredRowsTo720AreWholeRowsAndAreaWeightedBlends) {
   struct Case {
     int row, first, weight;
   };
-  for (const Case& c : {Case{0, 0, 256}, Case{2, 0, 256}, Case{3, 0, 154}, Case{4, 1, 256}, Case{7, 1, 51},
-                        Case{10, 2, 205}, Case{14, 3, 102}, Case{17, 4, 256}, Case{18, 5, 256}, Case{21, 5, 154},
-                        Case{719, 199, 256}}) {
+  for (const Case& c :
+       {Case{0, 0, 256}, Case{2, 0, 256}, Case{3, 0, 154}, Case{4, 1, 256}, Case{7, 1, 51}, Case{10, 2, 205},
+        Case{14, 3, 102}, Case{17, 4, 256}, Case{18, 5, 256}, Case{21, 5, 154}, Case{719, 199, 256}}) {
     EXPECT_EQ(rows[c.row].first, c.first) << c.row;
     EXPECT_EQ(rows[c.row].weight, c.weight) << c.row;
   }

@@ -69,9 +69,10 @@ TEST_F(InFolder, AStopFromOutsideLeavesNothingAndAWholeWav) {
     }
     std::ofstream(File("KEPT.DAT")) << "the user's";
     testing::internal::CaptureStderr();
-    int exitCode = host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "0.8", "--audio", File("run.wav").string(), "--at",
-                                            "end:state=" + File("end.json").string()}),
-                                     program, {});
+    int exitCode =
+        host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "0.8", "--audio", File("run.wav").string(),
+                                                                "--at", "end:state=" + File("end.json").string()}),
+                          program, {});
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, c.exitCode);
     EXPECT_FALSE(std::filesystem::exists(File("STAGED.TMP")));
@@ -103,10 +104,11 @@ TEST_F(InFolder, ACaptureThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     // A capture into a folder that went away during the run fails as /dev/full would.
     program.during = [this] { std::filesystem::remove(File("mode")); };
     testing::internal::CaptureStderr();
-    int exitCode = host::RunHeadless(testing_support::GoodHeadlessOptions({"--at", "0.5:text=" + File("mode/a.txt").string(), "--at",
-                                            "end:state=" + File("mode/end.json").string(), "--at",
-                                            "end:text=" + File("end.txt").string()}),
-                                     program, {});
+    int exitCode =
+        host::RunHeadless(testing_support::GoodHeadlessOptions({"--at", "0.5:text=" + File("mode/a.txt").string(),
+                                                                "--at", "end:state=" + File("mode/end.json").string(),
+                                                                "--at", "end:text=" + File("end.txt").string()}),
+                          program, {});
     std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, programExit == 0 ? 1 : programExit);
     EXPECT_EQ(OwnLines(error), 2) << error;
@@ -179,9 +181,11 @@ TEST(MouseMotion, HugeMotionClampsAtTheEdges) {
 
 TEST(Options, AnErrorLineQuotesABadValueCutShort) {
   std::string huge(100'000, 'x');
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{huge}, {"--at", huge}, {"--at", "1:key=" + huge}, {"--at", huge + ":key=a"},
-        {"--at", "1:" + huge + "=a"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{huge},
+                                                    {"--at", huge},
+                                                    {"--at", "1:key=" + huge},
+                                                    {"--at", huge + ":key=a"},
+                                                    {"--at", "1:" + huge + "=a"}}) {
     host::ParsedOptions parsed = host::ParseOptions(arguments);
     EXPECT_LT(parsed.error.size(), 200u) << parsed.error.substr(0, 300);
     EXPECT_NE(parsed.error.find("xxx..."), std::string::npos) << parsed.error.substr(0, 300);

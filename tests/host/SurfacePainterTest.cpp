@@ -43,7 +43,8 @@ class RgbaCanvas {
 std::vector<std::uint32_t> ExpectedPicture(const pc::Frame& frame, host::Size picture) {
   host::RgbaImage image;
   host::RenderFrame(frame, image);
-  std::vector<std::uint32_t> source(image.rgba.size() / 4), scaled(static_cast<std::size_t>(picture.width) * picture.height);
+  std::vector<std::uint32_t> source(image.rgba.size() / 4),
+      scaled(static_cast<std::size_t>(picture.width) * picture.height);
   std::memcpy(source.data(), image.rgba.data(), image.rgba.size());
   host::SharpScaler scaler({image.width, image.height}, picture);
   scaler.Scale(source.data(), image.width * 4, scaled.data(), picture.width * 4);
@@ -65,9 +66,10 @@ void ExpectCanvas(const RgbaCanvas& canvas, const pc::Frame& frame, const std::v
   for (int y = 0; y < canvas.size.height; ++y) {
     for (int x = 0; x < canvas.size.width; ++x) {
       bool inPicture = Inside(picture, x, y);
-      bool inParts = std::any_of(parts.begin(), parts.end(), [&](const host::Rect& part) { return Inside(part, x, y); });
-      std::uint32_t want = inPicture ? expected[static_cast<std::size_t>(y - picture.y) * picture.width + x - picture.x]
-                                     : Black(canvas);
+      bool inParts =
+          std::any_of(parts.begin(), parts.end(), [&](const host::Rect& part) { return Inside(part, x, y); });
+      std::uint32_t want =
+          inPicture ? expected[static_cast<std::size_t>(y - picture.y) * picture.width + x - picture.x] : Black(canvas);
       if (onlyParts && !inParts) want = Untouched;
       ASSERT_EQ(canvas.At(x, y), want) << x << "," << y;
     }
@@ -128,7 +130,8 @@ TEST(SurfacePainter, TheFirstPaintIsTheWholeCanvasThenOnlyThePartsOfAChangedCell
 
     canvas.Poison();
     EXPECT_TRUE(painter.Paint(frame, canvas.Canvas()).empty());  // nothing changed: nothing drawn
-    EXPECT_TRUE(std::all_of(canvas.pixels.begin(), canvas.pixels.end(), [](std::uint32_t p) { return p == Untouched; }));
+    EXPECT_TRUE(
+        std::all_of(canvas.pixels.begin(), canvas.pixels.end(), [](std::uint32_t p) { return p == Untouched; }));
 
     frame.text[(5 * 80 + 10) * 2] = 'A';  // the cell at column 10 of character row 5
     std::vector<host::Rect> parts = painter.Paint(frame, canvas.Canvas());

@@ -9,7 +9,10 @@
 using testing_support::TestMachine;
 
 TEST(WaitMs, WaitsTheGivenMillisecondsOnTheEmulatedClock) {
-  struct Case { std::uint16_t ms; pc::Nanoseconds expected; };
+  struct Case {
+    std::uint16_t ms;
+    pc::Nanoseconds expected;
+  };
   for (Case c : {Case{0, 0}, Case{1, 1'000'000}, Case{150, 150'000'000}, Case{65535, 65'535'000'000}}) {
     TestMachine machine;
     pc::Nanoseconds before = machine->Now();

@@ -54,9 +54,7 @@ TEST_F(Typewriter, EachCharacterTakesFourSpinnerWaitsAndFiveColourDraws) {
 
 TEST_F(Typewriter, TheSpinnerPlaysInTheCharactersOwnCell) {
   // Halfway into the third frame of the second character: '/' has been replaced by the bar.
-  machine->Schedule(37'000'000 * 6 + 1'000'000, [this] {
-    EXPECT_EQ(machine.Row(2).substr(0, 2), "a\xB3");
-  });
+  machine->Schedule(37'000'000 * 6 + 1'000'000, [this] { EXPECT_EQ(machine.Row(2).substr(0, 2), "a\xB3"); });
   toolkit::TypeText("ab", 1, 2, {.spinner = true, .colour = 14, .delayMs = 150});
   EXPECT_EQ(machine.Row(2).substr(0, 3), "ab ");
   EXPECT_EQ(machine.Cell(2, 2).attribute, 14);

@@ -14,29 +14,30 @@ constexpr int Patterns = 4;
 std::uint8_t RandomEffect(std::mt19937& random) {
   auto x = static_cast<std::uint8_t>(random() % 16);
   switch (random() % 10) {
-    case 0: return 0x03;                                               // fade in
-    case 1: return random() % 2 ? 0x05 : 0x06;                         // rhythm on / off
-    case 2: return 0x60 | x;                                           // feedback
-    case 3: return 0xA0 | x;                                           // carrier volume
-    case 4: return 0xB0 | x;                                           // modulator volume
-    case 5: return 0xC0 | x;                                           // instrument volume
-    case 6: return static_cast<std::uint8_t>(0xF0 | random() % 4);     // speed
+    case 0: return 0x03;                                                           // fade in
+    case 1: return random() % 2 ? 0x05 : 0x06;                                     // rhythm on / off
+    case 2: return 0x60 | x;                                                       // feedback
+    case 3: return 0xA0 | x;                                                       // carrier volume
+    case 4: return 0xB0 | x;                                                       // modulator volume
+    case 5: return 0xC0 | x;                                                       // instrument volume
+    case 6: return static_cast<std::uint8_t>(0xF0 | random() % 4);                 // speed
     case 7: return static_cast<std::uint8_t>((0x30 + 0x10 * (random() % 5)) | x);  // none: 3x..7x
-    case 8: return static_cast<std::uint8_t>((0x80 + 0x10 * (random() % 2)) | x);    // none: 8x, 9x
-    default: return static_cast<std::uint8_t>(0xE0 | x);               // none
+    case 8: return static_cast<std::uint8_t>((0x80 + 0x10 * (random() % 2)) | x);  // none: 8x, 9x
+    default: return static_cast<std::uint8_t>(0xE0 | x);                           // none
   }
 }
 
 std::uint8_t RandomNote(std::mt19937& random) {
   switch (random() % 20) {
-    case 0: return 0x7F;                                          // pause
+    case 0: return 0x7F;                                           // pause
     case 1: return static_cast<std::uint8_t>(97 + random() % 30);  // block above 7: a pause too
     default: return static_cast<std::uint8_t>(1 + random() % 96);
   }
 }
 
 std::size_t CellOffset(int pattern, int row, int channel) {
-  return hsc::PatternOffset + pattern * hsc::PatternBytes + static_cast<std::size_t>(row * hsc::ChannelCount + channel) * 2;
+  return hsc::PatternOffset + pattern * hsc::PatternBytes +
+         static_cast<std::size_t>(row * hsc::ChannelCount + channel) * 2;
 }
 
 // Play always enters a pattern at an even row (row 0) and leaves it after an odd one (a break,

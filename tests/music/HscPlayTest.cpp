@@ -130,8 +130,8 @@ TEST(HscPlay, CtrlCAndEscapeStopAndTheEndOfTheLengthEndsThePlay) {
     std::string more, keys;
     int exitCode;
   };
-  for (const Case& c : {Case{"Ctrl+C", "", "C-c", 130}, Case{"Esc", "", "Escape", 0},
-                        Case{"--seconds 1", " --seconds 1", "", 0}}) {
+  for (const Case& c :
+       {Case{"Ctrl+C", "", "C-c", 130}, Case{"Esc", "", "Escape", 0}, Case{"--seconds 1", " --seconds 1", "", 0}}) {
     SCOPED_TRACE(c.name);
     Pane pane(PlayCommand(c.more));
     ASSERT_TRUE(pane.WaitForStatus()) << pane.Screen();

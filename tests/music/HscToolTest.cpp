@@ -65,34 +65,34 @@ TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
   std::ofstream(loopingFile, std::ios::binary) << looping;
   const std::string song = Song.string(), out = (folder.Path() / "x.wav").string();
   using Arguments = std::vector<std::string>;
-  for (const Arguments& arguments : std::vector<Arguments>{
-           {},
-           {"dance", song},
-           {"trace", song},
-           {"trace", song, "--ticks", "-3"},
-           {"trace", song, "--ticks", "inf"},
-           {"trace", song, "--ticks", "9e18"},
-           {"trace", song, "--ticks", "0"},
-           {"trace", song, "--ticks=" + std::string(5000, '7')},
-           {"trace", song, "--ticks", "3", std::string(5000, 'x')},
-           {"trace", song, "--seconds", "3"},
-           {"render", song, "--seconds", "inf", "--out", out},
-           {"render", song, "--seconds", "nan", "--out", out},
-           {"render", song, "--seconds", "1e12", "--out", out},
-           {"render", song, "--seconds", "9e18", "--out", out},
-           {"render", song, "--seconds", "0", "--out", out},
-           {"render", song, "--seconds", "2"},
-           {"render", song, "--seconds", "1", "--loops", "2", "--out", out},
-           {"render", song, "--loops", "0", "--out", out},
-           {"render", song, "--loops", "101", "--out", out},
-           {"render", song, "--rate", "44101", "--out", out},
-           {"render", song, "--rate=8000", "--out", out},
-           {"export", song, "--out", "song.mp3"},
-           {"play", song, "--seconds", "-1"},
-           {"trace", "/no/such/module.hsc", "--ticks", "3"},
-           {"render", shortFile.string(), "--out", out},
-           {"export", loopingFile.string(), "--out", "song.vgm"},
-           {"render", folder.Path().string(), "--out", out}}) {
+  for (const Arguments& arguments :
+       std::vector<Arguments>{{},
+                              {"dance", song},
+                              {"trace", song},
+                              {"trace", song, "--ticks", "-3"},
+                              {"trace", song, "--ticks", "inf"},
+                              {"trace", song, "--ticks", "9e18"},
+                              {"trace", song, "--ticks", "0"},
+                              {"trace", song, "--ticks=" + std::string(5000, '7')},
+                              {"trace", song, "--ticks", "3", std::string(5000, 'x')},
+                              {"trace", song, "--seconds", "3"},
+                              {"render", song, "--seconds", "inf", "--out", out},
+                              {"render", song, "--seconds", "nan", "--out", out},
+                              {"render", song, "--seconds", "1e12", "--out", out},
+                              {"render", song, "--seconds", "9e18", "--out", out},
+                              {"render", song, "--seconds", "0", "--out", out},
+                              {"render", song, "--seconds", "2"},
+                              {"render", song, "--seconds", "1", "--loops", "2", "--out", out},
+                              {"render", song, "--loops", "0", "--out", out},
+                              {"render", song, "--loops", "101", "--out", out},
+                              {"render", song, "--rate", "44101", "--out", out},
+                              {"render", song, "--rate=8000", "--out", out},
+                              {"export", song, "--out", "song.mp3"},
+                              {"play", song, "--seconds", "-1"},
+                              {"trace", "/no/such/module.hsc", "--ticks", "3"},
+                              {"render", shortFile.string(), "--out", out},
+                              {"export", loopingFile.string(), "--out", "song.vgm"},
+                              {"render", folder.Path().string(), "--out", out}}) {
     SCOPED_TRACE(testing::PrintToString(arguments).substr(0, 200));
     Ran ran = RunTool(arguments);
     EXPECT_EQ(ran.exitCode, 2);
@@ -105,9 +105,8 @@ TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
 
 // Help for the program and for each command, on standard output, exit code 0.
 TEST(HscTool, HelpForEachCommand) {
-  for (const std::vector<std::string>& command :
-       std::vector<std::vector<std::string>>{{"--help"}, {"trace", "--help"}, {"render", "--help"},
-                                             {"export", "--help"}, {"play", "--help"}}) {
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"--help"}, {"trace", "--help"}, {"render", "--help"}, {"export", "--help"}, {"play", "--help"}}) {
     SCOPED_TRACE(command.front());
     Ran ran = RunTool(command);
     EXPECT_EQ(ran.exitCode, 0) << ran.errors;
@@ -180,8 +179,8 @@ TEST(HscTool, AFailedRenderLeavesTheEarlierFileAlone) {
 TEST(HscTool, StemsAddUpToTheMix) {
   testing_support::TempFolder folder;
   std::filesystem::path mixFile = folder.Path() / "mix.wav";
-  Ran ran = RunTool({"render", Song, "--seconds", "12", "--rate", "44100", "--out", mixFile, "--stems",
-                     folder.Path() / "stems"});
+  Ran ran = RunTool(
+      {"render", Song, "--seconds", "12", "--rate", "44100", "--out", mixFile, "--stems", folder.Path() / "stems"});
   ASSERT_EQ(ran.exitCode, 0) << ran.errors;
   std::vector<std::int16_t> mix = testing_support::ReadWav(mixFile).samples;
   ASSERT_NEAR(static_cast<double>(mix.size()), 12.0 * 44'100 * 2, 4);
@@ -191,11 +190,20 @@ TEST(HscTool, StemsAddUpToTheMix) {
     const char* name;
     Sound sound;
   };
-  for (Voice voice : {Voice{"channel-1", Sound::Heard}, {"channel-2", Sound::Heard}, {"channel-3", Sound::Heard},
-                      {"channel-4", Sound::Heard}, {"channel-5", Sound::Either}, {"channel-6", Sound::Heard},
-                      {"channel-7", Sound::Silent}, {"channel-8", Sound::Silent}, {"channel-9", Sound::Silent},
-                      {"bass-drum", Sound::Heard}, {"hi-hat", Sound::Heard}, {"snare", Sound::Either},
-                      {"tom", Sound::Either}, {"cymbal", Sound::Either}}) {
+  for (Voice voice : {Voice{"channel-1", Sound::Heard},
+                      {"channel-2", Sound::Heard},
+                      {"channel-3", Sound::Heard},
+                      {"channel-4", Sound::Heard},
+                      {"channel-5", Sound::Either},
+                      {"channel-6", Sound::Heard},
+                      {"channel-7", Sound::Silent},
+                      {"channel-8", Sound::Silent},
+                      {"channel-9", Sound::Silent},
+                      {"bass-drum", Sound::Heard},
+                      {"hi-hat", Sound::Heard},
+                      {"snare", Sound::Either},
+                      {"tom", Sound::Either},
+                      {"cymbal", Sound::Either}}) {
     SCOPED_TRACE(voice.name);
     std::vector<std::int16_t> stem =
         testing_support::ReadWav(folder.Path() / "stems" / (std::string(voice.name) + ".wav")).samples;

@@ -28,7 +28,8 @@ class MusicInterfaceTest : public ::testing::Test {
   void TearDown() override { music::StopMusic(); }
 
   void CaptureSound() {
-    machine->SetAudioSink([this](std::span<const std::int16_t> stereo) { sound.insert(sound.end(), stereo.begin(), stereo.end()); });
+    machine->SetAudioSink(
+        [this](std::span<const std::int16_t> stereo) { sound.insert(sound.end(), stereo.begin(), stereo.end()); });
   }
   // Root mean square of the left channel over [from, to) seconds of a capture.
   static double Loudness(const std::vector<std::int16_t>& sound, double from, double to) {
@@ -107,7 +108,8 @@ TEST_F(MusicInterfaceTest, AfterStopNoVoiceSounds) {
   machine->WaitFor(Second);
   machine->SyncAudio();
   ASSERT_GT(sound.size(), stoppedAt);
-  EXPECT_TRUE(std::all_of(sound.begin() + static_cast<std::ptrdiff_t>(stoppedAt), sound.end(), [](std::int16_t s) { return s == 0; }));
+  EXPECT_TRUE(std::all_of(sound.begin() + static_cast<std::ptrdiff_t>(stoppedAt), sound.end(),
+                          [](std::int16_t s) { return s == 0; }));
 }
 
 // The same run twice, one with a fade from second 30: the faded one falls evenly in decibels
@@ -157,9 +159,9 @@ TEST_F(MusicInterfaceTest, PolledTicksOnlyMarkStepsThatPollRuns) {
   RunTicks(60);
   std::vector<pc::OplWrite> beforePoll = machine->Chip().TakeLog();
   ASSERT_FALSE(beforePoll.empty());
-  EXPECT_TRUE(std::all_of(beforePoll.begin(), beforePoll.end(),
-                          [&](const pc::OplWrite& w) { return w.sample == beforePoll.front().sample; }))
-      << "nothing but the start's writes before the poll";
+  EXPECT_TRUE(std::all_of(beforePoll.begin(), beforePoll.end(), [&](const pc::OplWrite& w) {
+    return w.sample == beforePoll.front().sample;
+  })) << "nothing but the start's writes before the poll";
   hsc::Poll();
   std::vector<pc::OplWrite> all = beforePoll;
   for (const pc::OplWrite& write : machine->Chip().TakeLog()) all.push_back(write);

@@ -29,13 +29,15 @@ void ExpectTheSongsLog(const std::filesystem::path& file, double unitsPerSecond)
   EXPECT_EQ(replayed.writes[0].reg, 0x01) << "the player's first write: waveform select";
   EXPECT_EQ(replayed.writes[0].value, 0x20);
   EXPECT_NEAR(replayed.length / unitsPerSecond, 3.0, 0.5);  // the window's sound device keeps the real pace loosely
-  EXPECT_EQ(replayed.writes.back().time, replayed.writes[replayed.writes.size() - 2].time) << "the stop's writes end it";
+  EXPECT_EQ(replayed.writes.back().time, replayed.writes[replayed.writes.size() - 2].time)
+      << "the stop's writes end it";
 }
 
 TEST(OplCapture, HeadlessRunWritesTheLogAndKeepsTheExitCode) {
   testing_support::TempFolder folder;
   std::filesystem::path file = folder.Path() / "run.vgm";
-  int exitCode = host::RunHeadless(testing_support::GoodOptions({"--headless", "--opl", file.string()}), PlayBriefly, {});
+  int exitCode =
+      host::RunHeadless(testing_support::GoodOptions({"--headless", "--opl", file.string()}), PlayBriefly, {});
   EXPECT_EQ(exitCode, 5);
   ExpectTheSongsLog(file, 44'100);
 }

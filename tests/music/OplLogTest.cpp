@@ -78,20 +78,22 @@ TEST(OplLog, AdplugReplaysTheSameWritesAtTheSameTimes) {
       ASSERT_LE(std::abs(static_cast<double>(got.time) - static_cast<double>(want.sample) * unitsPerSample), 1.0)
           << "write " << i << " at chip sample " << want.sample;
     }
-    EXPECT_LE(std::abs(static_cast<double>(replayed.length) - static_cast<double>(expected.endSample) * unitsPerSample), 1.0);
+    EXPECT_LE(std::abs(static_cast<double>(replayed.length) - static_cast<double>(expected.endSample) * unitsPerSample),
+              1.0);
   }
 }
 
 // A reset in the log leaves no voice sounding and no register but the release rates set.
 TEST(OplLog, AResetBecomesWritesThatSilenceTheChip) {
-  std::vector<pc::OplWrite> log = {{0, 0x01, 0x20, false}, {0, 0x83, 0x00, false}, {0, 0xB0, 0x31, false},
-                                   {5, 0, 0, true},        {9, 0, 0, true}};
+  std::vector<pc::OplWrite> log = {
+      {0, 0x01, 0x20, false}, {0, 0x83, 0x00, false}, {0, 0xB0, 0x31, false}, {5, 0, 0, true}, {9, 0, 0, true}};
   std::vector<pc::OplWrite> writes = host::WritesOf(log, 10);
   ASSERT_EQ(writes.size(), 3u + 18u + 2u) << "the second reset finds the chip silent already";
   std::array<int, 256> held{};
   for (const pc::OplWrite& write : writes) held[write.reg] = write.value;
   std::array<int, 256> silent{};
-  for (int op : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15}) {
+  for (int op :
+       {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15}) {
     silent[0x80 + op] = 0x0F;
   }
   EXPECT_EQ(held, silent);

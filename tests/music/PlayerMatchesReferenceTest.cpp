@@ -14,9 +14,9 @@ void ExpectSameWrites(const std::vector<std::uint8_t>& ours, const std::vector<s
   Trace ourTrace = TraceOurPlayer(ours, ticks);
   Trace referenceTrace = TraceReferencePlayer(reference, ticks);
   int tick = FirstDifference(ourTrace, referenceTrace);
-  ASSERT_EQ(tick, -1) << "first difference at tick " << tick << "\nours:      "
-                      << ::testing::PrintToString(ourTrace[tick]) << "\nreference: "
-                      << ::testing::PrintToString(referenceTrace[tick]);
+  ASSERT_EQ(tick, -1) << "first difference at tick " << tick
+                      << "\nours:      " << ::testing::PrintToString(ourTrace[tick])
+                      << "\nreference: " << ::testing::PrintToString(referenceTrace[tick]);
 }
 
 // Random instruments and every effect; the order list either ends (0xFF) or jumps back.

@@ -61,8 +61,8 @@ Trace TraceReferencePlayer(std::span<const std::uint8_t> module, int ticks) {
   testing_support::TempFolder folder;
   // libadplug recognises the format by its file name extension.
   std::filesystem::path file = folder.Path() / "module.hsc";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(module.data()),
-                                               static_cast<std::streamsize>(module.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
   RecordingOpl opl;
   ChscPlayer player(&opl);
   if (!player.load(file.string(), CProvider_Filesystem())) throw std::runtime_error("libadplug refused the module");

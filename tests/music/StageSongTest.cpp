@@ -174,9 +174,9 @@ TEST_F(StageSongTest, OtherFileFailuresEndTheProgramWithTheDosError) {
     pc::DosCall call;
     std::uint16_t error;
   };
-  for (Case failure : {Case{pc::DosCall::Create, pc::dos_error::AccessDenied},
-                       Case{pc::DosCall::Write, pc::dos_error::WriteFault},
-                       Case{pc::DosCall::Read, pc::dos_error::ReadFault}}) {
+  for (Case failure :
+       {Case{pc::DosCall::Create, pc::dos_error::AccessDenied}, Case{pc::DosCall::Write, pc::dos_error::WriteFault},
+        Case{pc::DosCall::Read, pc::dos_error::ReadFault}}) {
     SCOPED_TRACE(static_cast<int>(failure.call));
     music::StopMusic();
     music::ClearMusicGlobals();

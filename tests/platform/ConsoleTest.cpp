@@ -103,15 +103,26 @@ TEST(KeyboardBuffer, EmptiedByCopyingTheTailWordIntoTheHeadWord) {
 }
 
 TEST(UsKeyboard, GivesWhatTheBiosStores) {
-  struct Case { pc::PcKey key; pc::KeyModifiers modifiers; std::uint16_t word; };
+  struct Case {
+    pc::PcKey key;
+    pc::KeyModifiers modifiers;
+    std::uint16_t word;
+  };
   const Case cases[] = {
-      {pc::PcKey::A, {}, 0x1E61},           {pc::PcKey::A, {.shift = true}, 0x1E41},
-      {pc::PcKey::A, {.ctrl = true}, 0x1E01}, {pc::PcKey::A, {.alt = true}, 0x1E00},
-      {pc::PcKey::Digit2, {.shift = true}, 0x0340}, {pc::PcKey::Enter, {}, 0x1C0D},
-      {pc::PcKey::Escape, {}, 0x011B},       {pc::PcKey::Space, {}, 0x3920},
-      {pc::PcKey::Backspace, {}, 0x0E08},    {pc::PcKey::Tab, {.shift = true}, 0x0F00},
-      {pc::PcKey::F1, {}, 0x3B00},           {pc::PcKey::F1, {.shift = true}, 0x5400},
-      {pc::PcKey::F12, {}, 0x8600},          {pc::PcKey::Up, {}, 0x4800},
+      {pc::PcKey::A, {}, 0x1E61},
+      {pc::PcKey::A, {.shift = true}, 0x1E41},
+      {pc::PcKey::A, {.ctrl = true}, 0x1E01},
+      {pc::PcKey::A, {.alt = true}, 0x1E00},
+      {pc::PcKey::Digit2, {.shift = true}, 0x0340},
+      {pc::PcKey::Enter, {}, 0x1C0D},
+      {pc::PcKey::Escape, {}, 0x011B},
+      {pc::PcKey::Space, {}, 0x3920},
+      {pc::PcKey::Backspace, {}, 0x0E08},
+      {pc::PcKey::Tab, {.shift = true}, 0x0F00},
+      {pc::PcKey::F1, {}, 0x3B00},
+      {pc::PcKey::F1, {.shift = true}, 0x5400},
+      {pc::PcKey::F12, {}, 0x8600},
+      {pc::PcKey::Up, {}, 0x4800},
       {pc::PcKey::Left, {.ctrl = true}, 0x7300},
   };
   for (const Case& c : cases) {
@@ -142,14 +153,18 @@ TEST(UsKeyboard, EveryStrokeHasANameThatGivesItBack) {
     }
   }
   EXPECT_GT(named, 300);
-  struct Case { const char* name; std::uint16_t word; };
-  for (const Case& c : {Case{"ctrl-break", 0x0000}, Case{"shift-a", 0x1E41}, Case{"ctrl-c", 0x2E03}, Case{"alt-x", 0x2D00},
-                        Case{"shift--", 0x0C5F}, Case{"home", 0x4700}, Case{"ctrl-delete", 0x9300}, Case{"=", 0x0D3D},
-                        Case{"shift-tab", 0x0F00}}) {
+  struct Case {
+    const char* name;
+    std::uint16_t word;
+  };
+  for (const Case& c : {Case{"ctrl-break", 0x0000}, Case{"shift-a", 0x1E41}, Case{"ctrl-c", 0x2E03},
+                        Case{"alt-x", 0x2D00}, Case{"shift--", 0x0C5F}, Case{"home", 0x4700},
+                        Case{"ctrl-delete", 0x9300}, Case{"=", 0x0D3D}, Case{"shift-tab", 0x0F00}}) {
     std::optional<pc::KeyStroke> stroke = pc::KeyStrokeNamed(c.name);
     ASSERT_TRUE(stroke.has_value()) << c.name;
     EXPECT_EQ(stroke->Word(), c.word) << c.name;
     EXPECT_EQ(pc::KeyStrokeName(*stroke), c.name);
   }
-  for (const char* bad : {"shift-", "ctrl-nothing", "alt-", "break", "ctrl-f13"}) EXPECT_FALSE(pc::KeyStrokeNamed(bad)) << bad;
+  for (const char* bad : {"shift-", "ctrl-nothing", "alt-", "break", "ctrl-f13"})
+    EXPECT_FALSE(pc::KeyStrokeNamed(bad)) << bad;
 }

@@ -26,12 +26,12 @@ TEST(HostileFiles, ACreateNeverFollowsOrWaitsOnWhatIsNotAPlainFile) {
     std::function<bool(const std::filesystem::path& folder, const std::filesystem::path& staged)> make;
   };
   const Case cases[] = {
-      {"symbolic link to a file", [](auto& folder, auto& staged) {
-         return symlink((folder / "OTHER").c_str(), staged.c_str()) == 0; }},
-      {"dangling symbolic link", [](auto& folder, auto& staged) {
-         return symlink((folder / "outside" / "made").c_str(), staged.c_str()) == 0; }},
-      {"hard link to a file", [](auto& folder, auto& staged) {
-         return link((folder / "OTHER").c_str(), staged.c_str()) == 0; }},
+      {"symbolic link to a file",
+       [](auto& folder, auto& staged) { return symlink((folder / "OTHER").c_str(), staged.c_str()) == 0; }},
+      {"dangling symbolic link",
+       [](auto& folder, auto& staged) { return symlink((folder / "outside" / "made").c_str(), staged.c_str()) == 0; }},
+      {"hard link to a file",
+       [](auto& folder, auto& staged) { return link((folder / "OTHER").c_str(), staged.c_str()) == 0; }},
       {"FIFO", [](auto&, auto& staged) { return mkfifo(staged.c_str(), 0644) == 0; }},
       {"folder", [](auto&, auto& staged) { return std::filesystem::create_directory(staged); }},
       {"device", [](auto&, auto& staged) { return mknod(staged.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},

@@ -37,7 +37,8 @@ TEST(Machine, VideoMemoryCostsBusTime) {
   EXPECT_EQ(machine->Now() - start, 40'000 * 250);  // single writes: 0.25 us each
   start = machine->Now();
   std::vector<std::uint8_t> row(300, 2);
-  for (std::uint16_t y = 0; y < 200; ++y) pc::MoveToMemory(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320), row);
+  for (std::uint16_t y = 0; y < 200; ++y)
+    pc::MoveToMemory(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320), row);
   machine->FlushChargedTime();
   EXPECT_EQ(machine->Now() - start, 200 * 75 * 250);  // block moves: four bytes a transfer
   EXPECT_EQ(PixelAt(*machine, 299, 199), 2);
@@ -128,7 +129,8 @@ TEST(MouseDriver, ReportsAndSetsItsPositionWithinItsRange) {
 TEST(Machine, PostedInputReachesTheProgramAtTheNextRefresh) {
   TestMachine machine;
   std::vector<std::pair<pc::Nanoseconds, pc::InputEvent>> applied;
-  machine->SetInputObserver([&applied](pc::Nanoseconds time, const pc::InputEvent& event) { applied.emplace_back(time, event); });
+  machine->SetInputObserver(
+      [&applied](pc::Nanoseconds time, const pc::InputEvent& event) { applied.emplace_back(time, event); });
   machine->WaitUntil(machine->Video().RefreshTime(3) + 1000);
   pc::InputEvent motion;
   motion.kind = pc::InputEvent::Kind::MouseMotion;
@@ -165,7 +167,8 @@ TEST(Machine, TheRealClockKeepsTheEmulatedTimelineAndCatchesUp) {
     auto start = std::chrono::steady_clock::now();
     if (clock == pc::ClockKind::Real) std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a late host
     for (int step = 0; step < 30; ++step) machine->WaitFor(10'000'000);
-    auto wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    auto wallMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     return std::tuple{machine->Now(), machine->Refreshes(), machine->TimerTicks(), wallMs, machine->WallNow()};
   };
   auto [emulatedNow, emulatedRefreshes, emulatedTicks, emulatedWallMs, emulatedWallNow] = run(pc::ClockKind::Emulated);

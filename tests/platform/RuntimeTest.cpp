@@ -133,9 +133,14 @@ TEST(DosFiles, EachCallThatReachesTheDiskTakesItsTimeOnTheClock) {
       {"create", [&] { handle = static_cast<std::uint16_t>(dos.Create("DISK.DAT").value); }, CallTime(0)},
       {"write", [&] { EXPECT_EQ(dos.Write(handle, bytes).value, 6000u); }, CallTime(6000)},
       {"seek", [&] { dos.Seek(handle, 0, pc::DosSeekOrigin::Start); }, 0},
-      {"read", [&] { EXPECT_EQ(dos.Read(handle, {bytes.data(), 1000}).value, 1000u); }, CallTime(1000)},
+      {"read",
+       [&] {
+         EXPECT_EQ(dos.Read(handle, {bytes.data(), 1000}).value, 1000u);
+       },
+       CallTime(1000)},
       {"close", [&] { EXPECT_FALSE(dos.Close(handle).Failed()); }, CallTime(0)},
-      {"open", [&] { handle = static_cast<std::uint16_t>(dos.Open("DISK.DAT", pc::DosOpenMode::Read).value); }, CallTime(0)},
+      {"open", [&] { handle = static_cast<std::uint16_t>(dos.Open("DISK.DAT", pc::DosOpenMode::Read).value); },
+       CallTime(0)},
       {"open of a missing file", [&] { EXPECT_TRUE(dos.Open("NONE", pc::DosOpenMode::Read).Failed()); }, CallTime(0)},
       {"close and delete",
        [&] {

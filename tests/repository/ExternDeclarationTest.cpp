@@ -45,8 +45,9 @@ TEST(Repository, NoSourceFileDeclaresAnythingExtern) {
 TEST(Repository, TheCheckFindsAnExternInASourceFileAndLeavesHeadersAlone) {
   testing_support::TempFolder tree;
   fs::create_directories(tree.Path() / "src" / "intro");
-  std::ofstream(tree.Path() / "src" / "intro" / "Uses.cpp") << "#include <span>\n\n  extern const int Table[4];\n"
-                                                              << "// not extern here\nint externCount = 0;\nextern \"C\" {\n}\n";
+  std::ofstream(tree.Path() / "src" / "intro" / "Uses.cpp")
+      << "#include <span>\n\n  extern const int Table[4];\n"
+      << "// not extern here\nint externCount = 0;\nextern \"C\" {\n}\n";
   std::ofstream(tree.Path() / "src" / "intro" / "Table.h") << "extern const int Table[4];\n";
   EXPECT_THAT(ExternDeclarations(tree.Path()), testing::ElementsAre("src/intro/Uses.cpp:3"));
 }

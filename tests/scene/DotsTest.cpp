@@ -44,7 +44,13 @@ TEST_F(DotsTest, EveryDotStartsUpAndLeftAtItsOwnSpeedInItsOwnColour) {
 }
 
 TEST_F(DotsTest, TurnsOnTheMovedPositionWithoutCorrectingIt) {
-  struct Case { int n; int x, y; std::uint8_t xRising, yRising; int movedX, movedY; std::uint8_t newX, newY; };
+  struct Case {
+    int n;
+    int x, y;
+    std::uint8_t xRising, yRising;
+    int movedX, movedY;
+    std::uint8_t newX, newY;
+  };
   const Case cases[] = {
       {1, 267, 100, 1, 1, 268, 101, 0, 1},  // past 267: turns left
       {1, 266, 100, 1, 1, 267, 101, 1, 1},  // on 267: goes on

@@ -96,7 +96,8 @@ TEST_F(FrameLoopTest, Columns289To299AreBlackInEveryFrame) {
   ASSERT_GE(frames.size(), 399u);
   for (const pc::Frame& frame : frames) {
     for (int y = 0; y < 200; ++y) {
-      for (int x = 289; x < 300; ++x) ASSERT_EQ(PixelAt(frame, x, y), 0) << "refresh " << frame.refresh << " at " << x << "," << y;
+      for (int x = 289; x < 300; ++x)
+        ASSERT_EQ(PixelAt(frame, x, y), 0) << "refresh " << frame.refresh << " at " << x << "," << y;
     }
   }
   for (int x = 0; x < 301; ++x) ASSERT_EQ(scene::WorkPixel(300, x % 200), 0);
@@ -122,7 +123,11 @@ TEST_F(FrameLoopTest, ColourSevenFollowsTheLensAndTheBlueCycle) {
 
 TEST_F(FrameLoopTest, RunsOneFramePerRefresh) {
   const pc::Vga& vga = machine->Video();
-  struct Seen { std::uint32_t frames; std::uint16_t blue; std::uint8_t rising; };
+  struct Seen {
+    std::uint32_t frames;
+    std::uint16_t blue;
+    std::uint8_t rising;
+  };
   std::vector<Seen> seen;
   const std::uint64_t first = vga.FirstRefreshAtOrAfter(machine->Now()) + 400;
   for (std::uint64_t refresh : {first, first + 137}) {

@@ -19,9 +19,7 @@ SceneTest::SceneTest() {
   driver::ApplyScenePalette();
 }
 
-std::uint8_t SceneTest::Screen(int x, int y) {
-  return testing_support::PixelAt(pc::CurrentMachine(), x, y);
-}
+std::uint8_t SceneTest::Screen(int x, int y) { return testing_support::PixelAt(pc::CurrentMachine(), x, y); }
 
 void SceneTest::SetScreen(int x, int y, std::uint8_t value) {
   testing_support::PixelAt(pc::CurrentMachine(), x, y) = value;
@@ -33,7 +31,9 @@ void SceneTest::SetPicture(int x, int y, std::uint8_t value) {
 
 std::uint8_t SceneTest::Picture(int x, int y) { return scene::PicturePixels[static_cast<std::size_t>(y * 320 + x)]; }
 
-void SceneTest::FillPicture(std::uint8_t value) { std::fill(scene::PicturePixels.begin(), scene::PicturePixels.end(), value); }
+void SceneTest::FillPicture(std::uint8_t value) {
+  std::fill(scene::PicturePixels.begin(), scene::PicturePixels.end(), value);
+}
 
 void SceneTest::HoldMouseStill() {
   scene::LastMouseX = scene::ReadMouseX();

@@ -35,8 +35,8 @@ Dump ReadDump(const std::filesystem::path& path) {
   const nlohmann::json& scene = state.at("program").at("scene");
   const nlohmann::json& mouse = state.at("mouse");
   const auto number = [](const nlohmann::json& object, const char* name) { return object.at(name).get<int>(); };
-  return {number(scene, "lensX"),      number(scene, "lensY"),     number(scene, "lastMouseX"),
-          number(scene, "lastMouseY"), number(scene, "mouseIdle"), number(mouse, "x"),
+  return {number(scene, "lensX"),      number(scene, "lensY"),          number(scene, "lastMouseX"),
+          number(scene, "lastMouseY"), number(scene, "mouseIdle"),      number(mouse, "x"),
           number(mouse, "y"),          number(scene, "framesPresented")};
 }
 
@@ -48,7 +48,9 @@ TEST(SceneHeadless, TheLensFollowsAMovingPointerAndBouncesOnFromWhereItWasAfterI
     return std::vector<std::string>{"--at", time + ":" + action};
   };
   std::vector<std::string> arguments = {"--headless", "--time-of-day", "12:00:00.00", "--until", "8"};
-  auto add = [&arguments](const std::vector<std::string>& more) { arguments.insert(arguments.end(), more.begin(), more.end()); };
+  auto add = [&arguments](const std::vector<std::string>& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+  };
   auto state = [&folder](const std::string& name) { return "state=" + (folder.Path() / (name + ".json")).string(); };
   // A pointer moved every 10 ms, so that every frame from 5.0 s to 5.5 s sees it move.
   add(at("4.99", state("resting")));

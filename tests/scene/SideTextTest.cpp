@@ -79,7 +79,8 @@ TEST_F(SideTextTest, TheLastCharacterIsDrawnTopmostAndEachGlyphTwice) {
     bgi::OutTextXY(297, y - 1, "H");
     std::size_t at = 0;
     for (int row = 0; row < 200; ++row) {
-      for (int x = 296; x < 320; ++x, ++at) ASSERT_EQ(drawn[at], Screen(x, row)) << "position " << position << " at " << x << "," << row;
+      for (int x = 296; x < 320; ++x, ++at)
+        ASSERT_EQ(drawn[at], Screen(x, row)) << "position " << position << " at " << x << "," << row;
     }
     std::vector<int> rows = InkedRows();
     ASSERT_FALSE(rows.empty());
@@ -153,7 +154,10 @@ TEST_F(SideTextTest, TheBandCarriesEveryLitPixelOfTheColumn) {
 
 TEST_F(SideTextTest, TranspositionTurnsTheColumnIntoASwayedBandSkippingColourZero) {
   scene::WorkBuffer.fill(9);
-  struct Placed { int i, y; std::uint8_t colour; };
+  struct Placed {
+    int i, y;
+    std::uint8_t colour;
+  };
   const Placed placed[] = {{0, 0, 21}, {0, 199, 22}, {18, 0, 23}, {18, 199, 24}, {7, 100, 25}};
   for (const Placed& p : placed) SetScreen(300 + p.i, p.y, p.colour);
   SetScreen(319, 50, 26);  // column 319 is shown but never read

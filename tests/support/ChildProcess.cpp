@@ -127,8 +127,7 @@ ToolRun Child::Wait() {
   return run;
 }
 
-ToolRun RunTool(const std::filesystem::path& tool, const std::vector<std::string>& arguments,
-                const ChildSetup& setup) {
+ToolRun RunTool(const std::filesystem::path& tool, const std::vector<std::string>& arguments, const ChildSetup& setup) {
   return Child(tool, arguments, setup).Wait();
 }
 

@@ -13,7 +13,7 @@ struct MediaContents {
   struct Video {
     std::string codec, profile, pixelFormat;
     int width = 0, height = 0;
-    double frameRate = 0;  // the stream's average, 0 when it has none
+    double frameRate = 0;            // the stream's average, 0 when it has none
     std::vector<double> frameTimes;  // in seconds, in display order
   } video;
   struct Audio {

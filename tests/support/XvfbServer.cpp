@@ -64,7 +64,8 @@ bool ResizeWindowTitled(const std::string& title, int width, int height) {
   auto symbol = [xlib](const char* name) { return dlsym(xlib, name); };
   auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(symbol("XOpenDisplay"));
   auto rootWindow = reinterpret_cast<Window (*)(Display*)>(symbol("XDefaultRootWindow"));
-  auto queryTree = reinterpret_cast<int (*)(Display*, Window, Window*, Window*, Window**, unsigned*)>(symbol("XQueryTree"));
+  auto queryTree =
+      reinterpret_cast<int (*)(Display*, Window, Window*, Window*, Window**, unsigned*)>(symbol("XQueryTree"));
   auto fetchName = reinterpret_cast<int (*)(Display*, Window, char**)>(symbol("XFetchName"));
   auto resizeWindow = reinterpret_cast<int (*)(Display*, Window, unsigned, unsigned)>(symbol("XResizeWindow"));
   auto sync = reinterpret_cast<int (*)(Display*, int)>(symbol("XSync"));

@@ -61,8 +61,8 @@ bool Given(const CLI::App& command, const std::string& name) {
 void AddLength(CLI::App& command, Texts& texts) {
   CLI::Option* seconds =
       command.add_option("--seconds", texts.seconds, "this many seconds of the song")->type_name("S");
-  CLI::Option* loops = command.add_option("--loops", texts.loops, "this many passes through the order list (default 1)")
-                           ->type_name("N");
+  CLI::Option* loops =
+      command.add_option("--loops", texts.loops, "this many passes through the order list (default 1)")->type_name("N");
   seconds->excludes(loops);
 }
 
@@ -70,7 +70,8 @@ void AddLength(CLI::App& command, Texts& texts) {
 
 std::string Quoted(const std::string& text) {
   std::string shown;
-  for (char letter : text.substr(0, LongestQuote)) shown += std::isprint(static_cast<unsigned char>(letter)) ? letter : '?';
+  for (char letter : text.substr(0, LongestQuote))
+    shown += std::isprint(static_cast<unsigned char>(letter)) ? letter : '?';
   return "\"" + shown + (text.size() > LongestQuote ? "...\"" : "\"");
 }
 
@@ -127,7 +128,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   const CLI::App& chosen = *app.get_subcommands().front();
   arguments.command = &chosen == render ? Command::Render : &chosen == exportLog ? Command::Export : Command::Play;
   if (Given(chosen, "--seconds")) arguments.length.seconds = ParseSeconds(texts.seconds);
-  if (Given(chosen, "--loops")) arguments.length.loops = static_cast<int>(ParseWhole("--loops", texts.loops, MostLoops));
+  if (Given(chosen, "--loops"))
+    arguments.length.loops = static_cast<int>(ParseWhole("--loops", texts.loops, MostLoops));
   if (Given(chosen, "--rate")) arguments.rate = ParseRate(texts.rate);
   if (arguments.command == Command::Render && arguments.out.empty()) throw BadArgument("--out needs a file name or -");
   if (arguments.command == Command::Export && !host::OplLogFormatFor(arguments.out)) {

@@ -44,8 +44,8 @@ std::string StatusLine(int orders, std::int64_t samples, bool paused) {
   long tenths = static_cast<long>(samples * 10 / pc::OplSampleRate);
   char line[160];
   std::snprintf(line, sizeof line, "order %2d/%d  pattern %2d  row %2d  speed %2d  %ld:%02ld.%ld%s",
-                progress.position + 1, orders, progress.pattern, progress.row, hsc::CurrentView().speed,
-                tenths / 600, tenths / 10 % 60, tenths % 10, paused ? "  [paused]" : "");
+                progress.position + 1, orders, progress.pattern, progress.row, hsc::CurrentView().speed, tenths / 600,
+                tenths / 10 % 60, tenths % 10, paused ? "  [paused]" : "");
   return line;
 }
 
@@ -102,7 +102,8 @@ int Play(ModuleBytes module, const Arguments& arguments) {
         anchorTime = machine.Now();
       }
       if (!paused) {
-        auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - anchorWall);
+        auto elapsed =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - anchorWall);
         machine.WaitUntil(std::min(endTime, anchorTime + elapsed.count() + LeadNs));
       }
     }

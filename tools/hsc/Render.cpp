@@ -21,8 +21,7 @@ std::int16_t Clipped(double value) {
 // One WAV at the output rate, fed at the chip's: resampled, then written once rounded.
 class RateWav {
  public:
-  RateWav(const std::filesystem::path& path, int rate)
-      : resampler(ChipRate, rate), wav(path, rate) {}
+  RateWav(const std::filesystem::path& path, int rate) : resampler(ChipRate, rate), wav(path, rate) {}
 
   // The samples at the output rate, to be written.
   std::vector<double>& Resample(std::span<const std::int16_t> stereo) {
@@ -39,7 +38,8 @@ class RateWav {
   }
   void Write(std::span<const double> samples) {
     rounded.resize(samples.size());
-    std::transform(samples.begin(), samples.end(), rounded.begin(), [](double value) { return Clipped(std::round(value)); });
+    std::transform(samples.begin(), samples.end(), rounded.begin(),
+                   [](double value) { return Clipped(std::round(value)); });
     wav.Append(rounded);
   }
   void Close() { wav.Close(); }

@@ -14,12 +14,14 @@ DacEntry DotColour(int dot) {
   const double floor = BrightestLevel - chroma;
   double red = 0, green = 0, blue = 0;
   switch (static_cast<int>(hue)) {
+    // clang-format off
     case 0: red = chroma; green = second; break;
     case 1: red = second; green = chroma; break;
     case 2: green = chroma; blue = second; break;
     case 3: green = second; blue = chroma; break;
     case 4: red = second; blue = chroma; break;
     default: red = chroma; blue = second; break;
+      // clang-format on
   }
   const auto level = [floor](double component) { return static_cast<std::uint8_t>(std::lround(component + floor)); };
   return {level(red), level(green), level(blue)};

@@ -28,8 +28,7 @@ RgbImage DecodePng(std::span<const std::uint8_t> png) {
   for (std::size_t pixel = 0; pixel < rgba.size() / 4; ++pixel) {
     const unsigned alpha = rgba[pixel * 4 + 3];
     for (int channel = 0; channel < 3; ++channel) {
-      image.bytes[pixel * 3 + channel] =
-          static_cast<std::uint8_t>((rgba[pixel * 4 + channel] * alpha + 127) / 255);
+      image.bytes[pixel * 3 + channel] = static_cast<std::uint8_t>((rgba[pixel * 4 + channel] * alpha + 127) / 255);
     }
   }
   return image;

@@ -9,9 +9,7 @@ namespace picture {
 namespace {
 
 // The VGA turns a 6-bit DAC level into 8 bits as v*4 + v/16.
-std::uint8_t DisplayLevel(std::uint8_t level) {
-  return static_cast<std::uint8_t>(level * 4 + level / 16);
-}
+std::uint8_t DisplayLevel(std::uint8_t level) { return static_cast<std::uint8_t>(level * 4 + level / 16); }
 
 // Repeats the set-up's scroll and clearing. Its third change, replacing the cycled
 // colour, finds nothing to do: the quantiser never uses that colour.

@@ -168,12 +168,18 @@ void Compiler::SetOperator(Operator& target, const std::vector<std::string_view>
       int high;
     };
     static constexpr Field Fields[] = {
-        {"tremolo", &Operator::tremolo, 1}, {"vibrato", &Operator::vibrato, 1},
-        {"hold", &Operator::hold, 1},       {"ksr", &Operator::ksr, 1},
-        {"multiplier", &Operator::multiplier, 15}, {"keyscale", &Operator::keyscale, 3},
-        {"level", &Operator::level, 63},    {"attack", &Operator::attack, 15},
-        {"decay", &Operator::decay, 15},    {"sustain", &Operator::sustain, 15},
-        {"release", &Operator::release, 15}, {"wave", &Operator::wave, 3},
+        {"tremolo", &Operator::tremolo, 1},
+        {"vibrato", &Operator::vibrato, 1},
+        {"hold", &Operator::hold, 1},
+        {"ksr", &Operator::ksr, 1},
+        {"multiplier", &Operator::multiplier, 15},
+        {"keyscale", &Operator::keyscale, 3},
+        {"level", &Operator::level, 63},
+        {"attack", &Operator::attack, 15},
+        {"decay", &Operator::decay, 15},
+        {"sustain", &Operator::sustain, 15},
+        {"release", &Operator::release, 15},
+        {"wave", &Operator::wave, 3},
     };
     const Field* field = nullptr;
     for (const Field& candidate : Fields) {
@@ -274,7 +280,7 @@ std::uint8_t Compiler::CompileNote(std::string_view word, int channel) {
   if (word == "---") return 0;
   if (word == "===") return hsc::PauseNote;
   static constexpr std::string_view Names[12] = {"C-", "C#", "D-", "D#", "E-", "F-",
-                                                  "F#", "G-", "G#", "A-", "A#", "B-"};
+                                                 "F#", "G-", "G#", "A-", "A#", "B-"};
   if (word.size() == 3) {
     for (int semitone = 0; semitone < 12; ++semitone) {
       if (word.substr(0, 2) != Names[semitone]) continue;

@@ -96,6 +96,7 @@ bgi::StrokedFont LayOutTriplex(const std::vector<HersheyGlyph>& hershey) {
   font.name = "TRIP";
   font.firstCharacter = FirstCharacter;
   font.topLine = TopLine;
-  for (int index = 0; index < CharacterCount; ++index) font.glyphs.push_back(LayOutGlyph(hershey[static_cast<std::size_t>(index)]));
+  for (int index = 0; index < CharacterCount; ++index)
+    font.glyphs.push_back(LayOutGlyph(hershey[static_cast<std::size_t>(index)]));
   return font;
 }

@@ -60,7 +60,8 @@ host::RgbaImage SideTextPicture() {
         const int x = FirstColumn + column;
         Fill(image, static_cast<int>(line) * stripWidth + column, y, Shade(Pixel(x, y), x));
       }
-      for (int gap = ColumnWidth; gap < stripWidth; ++gap) Fill(image, static_cast<int>(line) * stripWidth + gap, y, {90, 30, 30});
+      for (int gap = ColumnWidth; gap < stripWidth; ++gap)
+        Fill(image, static_cast<int>(line) * stripWidth + gap, y, {90, 30, 30});
     }
   }
   return image;

@@ -13,7 +13,8 @@ constexpr std::size_t PictureHeaderSize = 10;
 constexpr std::size_t PicturePaletteOffset = PictureHeaderSize;
 constexpr std::size_t PicturePaletteSize = 768;
 constexpr std::size_t PicturePixelsOffset = PicturePaletteOffset + PicturePaletteSize;
-constexpr std::size_t PictureSize = PicturePixelsOffset + PictureWidth * PictureHeight;
+constexpr std::size_t PicturePixelCount = PictureWidth * PictureHeight;
+constexpr std::size_t PictureSize = PicturePixelsOffset + PicturePixelCount;
 static_assert(PictureSize == 64'778, "the RIX3 block of a 320 x 200 picture");
 
 // The screen's composed area is columns 0..299; the buffer has one column more that is never shown.

@@ -18,14 +18,15 @@ std::string DumpName(std::string_view name) {
 
 std::array<std::uint8_t, PictureSize> FreshPicture() {
   std::array<std::uint8_t, PictureSize> picture{};
-  std::copy_n(assets::ScenePictureFile.begin(), std::min(PictureSize, assets::ScenePictureFile.size()), picture.begin());
+  std::copy_n(assets::ScenePictureFile.begin(), std::min(PictureSize, assets::ScenePictureFile.size()),
+              picture.begin());
   return picture;
 }
 }  // namespace
 
 std::array<std::uint8_t, PictureSize> ScenePicture = FreshPicture();
-const std::span<std::uint8_t, PictureWidth * PictureHeight> PicturePixels{ScenePicture.data() + PicturePixelsOffset,
-                                                                        PictureWidth * PictureHeight};
+const std::span<std::uint8_t, PicturePixelCount> PicturePixels{ScenePicture.data() + PicturePixelsOffset,
+                                                               PicturePixelCount};
 std::array<std::uint8_t, WorkWidth * WorkHeight> WorkBuffer{};
 std::array<std::array<std::uint8_t, LensSize>, LensSize> LensScratch{};
 std::array<DotPosition, DotCount> DotPositions{};

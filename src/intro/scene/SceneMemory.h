@@ -26,7 +26,7 @@ constexpr int DotCount = 50;
 // The program's writable copy of the embedded picture; the set-up changes it in place.
 extern std::array<std::uint8_t, PictureSize> ScenePicture;
 // The picture's pixels, row-major, 320 per row: pixel (x, y) at y * 320 + x.
-extern const std::span<std::uint8_t, PictureWidth * PictureHeight> PicturePixels;
+extern const std::span<std::uint8_t, PicturePixelCount> PicturePixels;
 
 // Buffer pixel (x, y) at y * 301 + x.
 extern std::array<std::uint8_t, WorkWidth * WorkHeight> WorkBuffer;

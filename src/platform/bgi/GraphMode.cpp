@@ -59,7 +59,8 @@ void InitGraph(int& driver, int& mode, std::string_view /*path: no driver file i
     driver = Fail(slot);
     return;
   }
-  const DriverMode& chosen = kernel.drivers[static_cast<std::size_t>(slot)].image->modes[static_cast<std::size_t>(mode)];
+  const DriverMode& chosen =
+      kernel.drivers[static_cast<std::size_t>(slot)].image->modes[static_cast<std::size_t>(mode)];
   if (!kernel.graphicsOn) kernel.textMode = BiosMode();
   SetBiosMode(chosen.biosMode);
   // A BIOS that does not know the mode leaves the screen as it was.

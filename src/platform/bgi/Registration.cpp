@@ -16,7 +16,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 int FindDriver(std::string_view name) {
   const auto& drivers = Kernel().drivers;
-  const auto found = std::find_if(drivers.begin(), drivers.end(), [&](const DriverEntry& entry) { return SameName(entry.name, name); });
+  const auto found = std::find_if(drivers.begin(), drivers.end(),
+                                  [&](const DriverEntry& entry) { return SameName(entry.name, name); });
   return found == drivers.end() ? -1 : static_cast<int>(found - drivers.begin());
 }
 

@@ -12,7 +12,8 @@ struct Scale {
   int multiplier;
   int divisor;
 };
-constexpr std::array<Scale, 10> SizeScales{{{3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {8, 3}, {3, 1}, {10, 3}}};
+constexpr std::array<Scale, 10> SizeScales{
+    {{3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {8, 3}, {3, 1}, {10, 3}}};
 constexpr int MinCharSize = 1;
 constexpr int MaxCharSize = 10;
 

@@ -19,8 +19,10 @@ struct ConsoleState {
 
 ConsoleState State;
 
-
-struct Cell { int column, row; };  // 0-based, as the BIOS counts
+// 0-based, as the BIOS counts.
+struct Cell {
+  int column, row;
+};
 
 Cell BiosCursor() {
   pc::Registers registers;
@@ -40,7 +42,8 @@ void SetBiosCursor(Cell cell) {
 void PutCell(Cell cell, char character) {
   if (State.directVideo) {
     auto offset = static_cast<std::uint16_t>((cell.row * pc::TextColumns + cell.column) * 2);
-    pc::PokeWord(pc::TextSegment, offset, static_cast<std::uint16_t>(State.textAttr << 8 | static_cast<std::uint8_t>(character)));
+    pc::PokeWord(pc::TextSegment, offset,
+                 static_cast<std::uint16_t>(State.textAttr << 8 | static_cast<std::uint8_t>(character)));
     return;
   }
   pc::Registers registers;

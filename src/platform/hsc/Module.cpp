@@ -31,8 +31,8 @@ bool Module::HoldsPattern(std::uint8_t pattern) const {
 }
 
 Cell Module::CellAt(std::uint8_t pattern, int row, int channel) const {
-  std::size_t at = PatternOffset + pattern * PatternBytes +
-                   static_cast<std::size_t>(row * ChannelCount + channel) * CellBytes;
+  std::size_t at =
+      PatternOffset + pattern * PatternBytes + static_cast<std::size_t>(row * ChannelCount + channel) * CellBytes;
   return Cell{ByteAt(at), ByteAt(at + 1)};
 }
 

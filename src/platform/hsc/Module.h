@@ -56,10 +56,10 @@ constexpr std::uint16_t NoteFrequencies[12] = {363, 385, 408, 432, 458, 485, 514
 // One instrument's twelve bytes, in the order they are stored, key-scale bits already put into
 // the chip's bit order.
 struct Instrument {
-  std::uint8_t carrierCharacter;   // opl::Character + carrier
-  std::uint8_t modulatorCharacter; // opl::Character + modulator
-  std::uint8_t carrierLevel;       // opl::Level + carrier: key-scale bits and total level
-  std::uint8_t modulatorLevel;     // opl::Level + modulator
+  std::uint8_t carrierCharacter;    // opl::Character + carrier
+  std::uint8_t modulatorCharacter;  // opl::Character + modulator
+  std::uint8_t carrierLevel;        // opl::Level + carrier: key-scale bits and total level
+  std::uint8_t modulatorLevel;      // opl::Level + modulator
   std::uint8_t carrierAttackDecay;
   std::uint8_t modulatorAttackDecay;
   std::uint8_t carrierSustainRelease;

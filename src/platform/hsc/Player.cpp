@@ -83,12 +83,11 @@ PlayerView Player::View() const {
 void Player::Publish() {
   published.store(static_cast<std::uint32_t>(position << 24 | row << 16 | speed << 8 | fadeStep),
                   std::memory_order_relaxed);
-  publishedProgress.store(static_cast<std::uint64_t>(progress.position) << 58 |
-                              static_cast<std::uint64_t>(progress.pattern) << 51 |
-                              static_cast<std::uint64_t>(progress.row) << 45 |
-                              static_cast<std::uint64_t>(progress.rowsInPass) << 32 |
-                              static_cast<std::uint32_t>(progress.passes),
-                          std::memory_order_relaxed);
+  publishedProgress.store(
+      static_cast<std::uint64_t>(progress.position) << 58 | static_cast<std::uint64_t>(progress.pattern) << 51 |
+          static_cast<std::uint64_t>(progress.row) << 45 | static_cast<std::uint64_t>(progress.rowsInPass) << 32 |
+          static_cast<std::uint32_t>(progress.passes),
+      std::memory_order_relaxed);
 }
 
 // A pass ends where play comes back to the first row of the first position: through the end

@@ -51,9 +51,9 @@ class Player {
  private:
   struct Channel {
     std::uint8_t instrument = 0;
-    std::int8_t slide = 0;        // the running slide, reset by every new note
-    std::uint16_t frequency = 0;  // F-number as last played or slid
-    std::uint8_t keyBlock = 0;    // what 0xB0+c holds: key-on, block, F-number high bits
+    std::int8_t slide = 0;                                  // the running slide, reset by every new note
+    std::uint16_t frequency = 0;                            // F-number as last played or slid
+    std::uint8_t keyBlock = 0;                              // what 0xB0+c holds: key-on, block, F-number high bits
     std::uint8_t carrierLevel = 0, modulatorLevel = 0;      // total levels, 0..63
     std::uint8_t carrierScaling = 0, modulatorScaling = 0;  // key-scale bits, in place
     std::uint8_t connection = 0;                            // instrument byte 8

@@ -7,7 +7,9 @@ namespace pc {
 
 namespace {
 
-struct CursorCell { int column, row; };
+struct CursorCell {
+  int column, row;
+};
 
 CursorCell Cursor(const Machine& machine) {
   const BiosDataArea& data = machine.BiosData();
@@ -38,7 +40,8 @@ void WriteCells(Machine& machine, std::uint8_t character, const std::uint8_t* at
   int last = std::min(first + count, TextColumns * TextRows);
   for (int cell = first; cell < last; ++cell) {
     machine.Video().Memory(Vga::TextBase + static_cast<std::uint32_t>(cell * 2)) = character;
-    if (attribute != nullptr) machine.Video().Memory(Vga::TextBase + static_cast<std::uint32_t>(cell * 2 + 1)) = *attribute;
+    if (attribute != nullptr)
+      machine.Video().Memory(Vga::TextBase + static_cast<std::uint32_t>(cell * 2 + 1)) = *attribute;
   }
   machine.ChargeVideoTransfers(last - first);
 }
@@ -97,8 +100,10 @@ void BiosVideoService(Machine& machine, Registers& registers) {
   switch (registers.ah) {
     case 0x00: {
       std::uint8_t mode = registers.al & 0x7F;
-      if (mode == 0x13) machine.SetVideoMode(VideoMode::Graphics320x200);
-      else if (mode <= 0x03 || mode == 0x07) machine.SetVideoMode(VideoMode::Text80x25);
+      if (mode == 0x13)
+        machine.SetVideoMode(VideoMode::Graphics320x200);
+      else if (mode <= 0x03 || mode == 0x07)
+        machine.SetVideoMode(VideoMode::Text80x25);
       break;
     }
     case 0x01: {

@@ -166,7 +166,8 @@ DosResult DosFiles::OpenAs(std::string_view name, int hostFlags) {
 }
 
 bool DosFiles::NameLeadsTo(const std::string& name, int file) const {
-  struct stat named {}, opened {};
+  struct stat named {};
+  struct stat opened {};
   return ::fstatat(folderFile, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(file, &opened) == 0 &&
          SameFile(named, opened);
 }

@@ -109,9 +109,7 @@ void Machine::SetMousePosition(int x, int y) {
   mouseY = std::clamp(y, 0, MouseDriverHeight - 1);
 }
 
-void Machine::Schedule(Nanoseconds time, std::function<void()> action) {
-  scheduled.emplace(time, std::move(action));
-}
+void Machine::Schedule(Nanoseconds time, std::function<void()> action) { scheduled.emplace(time, std::move(action)); }
 
 Nanoseconds Machine::NextEventTime() const {
   Nanoseconds next = std::min(vga.RefreshTime(refreshes), SampleTime(TickSample(ticks + 1)));

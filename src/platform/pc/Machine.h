@@ -26,9 +26,9 @@ enum class ClockKind { Emulated, Real };
 
 struct MachineOptions {
   ClockKind clock = ClockKind::Emulated;
-  TimeOfDay startTime;                                       // the DOS clock at power-on
-  std::filesystem::path folder;                              // DOS's current directory; empty: the process's
-  Nanoseconds limit = NeverNs;                               // emulated time limit
+  TimeOfDay startTime;           // the DOS clock at power-on
+  std::filesystem::path folder;  // DOS's current directory; empty: the process's
+  Nanoseconds limit = NeverNs;   // emulated time limit
 };
 
 // Thrown on the program's thread when the program ends: by its own exit, a fatal error, or a

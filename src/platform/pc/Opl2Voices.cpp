@@ -107,7 +107,8 @@ void Opl2Voices::Render(std::span<const OplWrite> writes, std::int64_t endSample
   // The cores share nothing, so they run side by side.
   std::array<std::future<void>, VoiceCount> running;
   for (int voice = 1; voice < VoiceCount; ++voice) {
-    running[voice] = std::async(std::launch::async, [&, voice] { cores[voice]->Render(writes, endSample, voices[voice]); });
+    running[voice] =
+        std::async(std::launch::async, [&, voice] { cores[voice]->Render(writes, endSample, voices[voice]); });
   }
   cores[0]->Render(writes, endSample, voices[0]);
   for (int voice = 1; voice < VoiceCount; ++voice) running[voice].get();

@@ -18,8 +18,8 @@ struct KeyForms {
 constexpr KeyForms None{0, 0, 0, 0, 0, 0};
 
 constexpr KeyForms Letter(char lower) {
-  return {static_cast<std::uint8_t>(lower), static_cast<std::uint8_t>(lower - 32),
-          static_cast<std::uint8_t>(lower - 96), 0, 0, 0};
+  auto below = [lower](int distance) { return static_cast<std::uint8_t>(lower - distance); };
+  return {below(0), below(32), below(96), 0, 0, 0};
 }
 
 std::array<KeyForms, 0x59> BuildTable() {
@@ -55,8 +55,8 @@ std::array<KeyForms, 0x59> BuildTable() {
   table[0x1C] = {0x0D, 0x0D, 0x0A, 0, 0, 0};
   table[0x39] = {' ', ' ', ' ', 0, 0, 0};
   for (int i = 0; i < 10; ++i) {
-    table[0x3B + i] = {0, 0, 0, static_cast<std::uint8_t>(0x54 + i), static_cast<std::uint8_t>(0x5E + i),
-                       static_cast<std::uint8_t>(0x68 + i)};
+    auto scan = [i](int first) { return static_cast<std::uint8_t>(first + i); };
+    table[0x3B + i] = {0, 0, 0, scan(0x54), scan(0x5E), scan(0x68)};
   }
   table[0x57] = {0, 0, 0, 0x87, 0x89, 0x8B};
   table[0x58] = {0, 0, 0, 0x88, 0x8A, 0x8C};
@@ -83,19 +83,22 @@ struct Named {
   PcKey key;
 };
 
+// clang-format off
 constexpr Named KeyNames[] = {
     {"space", PcKey::Space}, {"enter", PcKey::Enter},   {"esc", PcKey::Escape},          {"tab", PcKey::Tab},
     {"backspace", PcKey::Backspace}, {"up", PcKey::Up}, {"down", PcKey::Down},            {"left", PcKey::Left},
     {"right", PcKey::Right}, {"home", PcKey::Home},     {"end", PcKey::End},             {"pageup", PcKey::PageUp},
     {"pagedown", PcKey::PageDown}, {"insert", PcKey::Insert}, {"delete", PcKey::Delete}, {"f11", PcKey::F11},
     {"f12", PcKey::F12}};
+// clang-format on
 
 // The modifier prefixes, strongest first: the BIOS looks at Alt before Ctrl before Shift.
 struct ModifierName {
   std::string_view prefix;
   KeyModifiers modifiers;
 };
-constexpr ModifierName ModifierNames[] = {{"alt-", {.alt = true}}, {"ctrl-", {.ctrl = true}}, {"shift-", {.shift = true}}};
+constexpr ModifierName ModifierNames[] = {
+    {"alt-", {.alt = true}}, {"ctrl-", {.ctrl = true}}, {"shift-", {.shift = true}}};
 
 constexpr std::string_view CtrlBreakName = "ctrl-break";
 
@@ -121,8 +124,10 @@ std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers) {
   if (scan >= Table().size() || IsGap(Table()[scan])) return std::nullopt;
   const KeyForms& forms = Table()[scan];
   if (IsExtendedOnly(scan)) {
-    std::uint8_t code = modifiers.alt ? forms.altScan : modifiers.ctrl ? forms.controlScan
-                                                        : modifiers.shift ? forms.shiftScan : PlainExtendedCode(scan);
+    std::uint8_t code = modifiers.alt     ? forms.altScan
+                        : modifiers.ctrl  ? forms.controlScan
+                        : modifiers.shift ? forms.shiftScan
+                                          : PlainExtendedCode(scan);
     if (code == 0) return std::nullopt;
     return KeyStroke{code, 0};
   }

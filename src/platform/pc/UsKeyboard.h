@@ -10,6 +10,7 @@ namespace pc {
 
 // Keys of a US PC keyboard, numbered by their set-1 make codes. The gray cursor keys share the
 // codes of their keypad twins, as the BIOS reports them through INT 16h function 00h.
+// clang-format off
 enum class PcKey : std::uint8_t {
   Escape = 0x01, Digit1 = 0x02, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
   Minus = 0x0C, Equals = 0x0D, Backspace = 0x0E, Tab = 0x0F,
@@ -22,6 +23,7 @@ enum class PcKey : std::uint8_t {
   PageDown = 0x51, Insert = 0x52, Delete = 0x53,
   F11 = 0x57, F12 = 0x58,
 };
+// clang-format on
 
 struct KeyModifiers {
   bool shift = false;

@@ -11,7 +11,10 @@ namespace {
 constexpr int LinesPerFrame = 449;
 constexpr int RetraceLines = 2;
 
-struct DotTiming { std::int64_t clockHz; std::int64_t dotsPerLine; };
+struct DotTiming {
+  std::int64_t clockHz;
+  std::int64_t dotsPerLine;
+};
 
 DotTiming TimingOf(VideoMode mode) {
   if (mode == VideoMode::Text80x25) return {28'322'000, 900};
