@@ -10,7 +10,7 @@
 
 namespace host {
 
-class MediaFile;
+class MediaWriter;
 
 // Records a run, picture and sound, from the frames the machine latches and the chip's samples,
 // as the file's name asks:
@@ -45,7 +45,7 @@ class VideoCapture {
   std::filesystem::path path;
   std::filesystem::path temporary;
   bool constantRate;
-  std::unique_ptr<MediaFile> file;
+  std::unique_ptr<MediaWriter> file;
   pc::Frame shown;
   pc::Nanoseconds shownSince = 0;
   std::int64_t framesSent = 0;
