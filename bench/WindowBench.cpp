@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/Window.h"
+#include "pc/CursorShape.h"
 #include "pc/Services.h"
 #include "support/Mode13h.h"
 #include "toolkit/VgaHelpers.h"
@@ -43,17 +44,20 @@ host::HostOptions WindowOptions() {
 }
 
 // The window over a program that sits in a long wait: the DOS prompt with its blinking cursor
-// (argument 0), or a still 320 x 200 picture (argument 1). The window's start-up is not counted.
+// (argument 0), a still 320 x 200 picture (argument 1), or the prompt with the cursor switched
+// off, a text screen that never changes (argument 2). The window's start-up is not counted. The
+// sound device plays the chip's silence when there is one (SDL_AUDIODRIVER=dummy without a card).
 void WindowIdle(benchmark::State& state) {
   if (DisplayMissing(state)) return;
-  bool graphics = state.range(0) == 1;
+  auto screen = state.range(0);
   double cpu = 0, wall = 0;
   for (auto _ : state) {
-    int exitCode = host::RunWindow(WindowOptions(), [graphics, &cpu, &wall] {
-      if (graphics) {
+    int exitCode = host::RunWindow(WindowOptions(), [screen, &cpu, &wall] {
+      if (screen == 1) {
         testing_support::EnterMode13h();
         for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i / 320));
       }
+      if (screen == 2) toolkit::SetCursorShape(pc::cursor::OffBit, 0);
       toolkit::WaitMs(1000);
       double cpuBefore = ProcessCpuSeconds(), wallBefore = WallSeconds();
       toolkit::WaitMs(RunSeconds * 1000);
@@ -67,7 +71,7 @@ void WindowIdle(benchmark::State& state) {
   }
   state.counters["cpu_s_per_s"] = cpu / wall;
 }
-BENCHMARK(WindowIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(WindowIdle)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A program that changes the picture at every refresh: each latched frame is new, and its
 // presentation is timed against its refresh instant.

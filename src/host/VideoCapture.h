@@ -11,7 +11,7 @@
 
 namespace host {
 
-class MediaFile;
+class MediaWriter;
 
 // Records a run, picture and sound, from the frames the machine latches and the chip's samples,
 // as the file's name asks:
@@ -43,9 +43,9 @@ class VideoCapture {
   // Sends the shown frame for every 1/60 s that starts before `time` (the constant rate).
   void SendFrameTimesBefore(pc::Nanoseconds time);
 
-  AtomicFile file;  // MediaFile writes it by its temporary name
+  AtomicFile file;  // the video module writes it by its temporary name
   bool constantRate;
-  std::unique_ptr<MediaFile> media;
+  std::unique_ptr<MediaWriter> media;
   pc::Frame shown;
   pc::Nanoseconds shownSince = 0;
   std::int64_t framesSent = 0;

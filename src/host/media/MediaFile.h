@@ -15,8 +15,8 @@ extern "C" {
 #include <utility>
 #include <vector>
 
-#include "Image.h"
-#include "WindowLayout.h"
+#include "host/MediaWriter.h"
+#include "host/WindowLayout.h"
 
 namespace host {
 
@@ -24,7 +24,7 @@ namespace host {
 // input gives the same file byte for byte: bit-exact flags everywhere, fixed thread counts, no
 // dates and no version strings in the container. Throws std::runtime_error with one line naming
 // `name` when something cannot be encoded or written.
-class MediaFile {
+class MediaFile final : public MediaWriter {
  public:
   using Options = std::vector<std::pair<const char*, const char*>>;
   struct Picture {
@@ -44,17 +44,17 @@ class MediaFile {
 
   MediaFile(const std::filesystem::path& file, const std::string& name, const char* format, Size size,
             const Picture& picture, const Sound& sound, int inputSampleRate, const Options& muxerOptions);
-  ~MediaFile();
+  ~MediaFile() override;
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
 
   // One frame from `time` for `duration`, both in the picture's time base; without an image,
   // the last one again.
-  void SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration);
+  void SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) override;
   // Stereo 16-bit samples at the input rate, resampled to the sound stream's rate as they come.
-  void SendSound(std::span<const std::int16_t> stereo);
+  void SendSound(std::span<const std::int16_t> stereo) override;
   // Flushes the encoders and completes the file.
-  void Finish();
+  void Finish() override;
 
  private:
   struct Stream {

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "Image.h"
+
+namespace host {
+
+// A video file being written, picture and sound. The encoders live in a module of their own
+// (FFmpeg and the libraries it pulls in), loaded by the first capture, so that a run that
+// records no video never maps them.
+class MediaWriter {
+ public:
+  virtual ~MediaWriter() = default;
+  // One frame from `time` for `duration`, in the file's picture time base (1/60 s for a
+  // constant rate, else nanoseconds); without an image, the last one again.
+  virtual void SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) = 0;
+  // The chip's stereo samples, in order.
+  virtual void SendSound(std::span<const std::int16_t> stereo) = 0;
+  // Flushes the encoders and completes the file.
+  virtual void Finish() = 0;
+};
+
+// Opens `file` for the capture shown as `shownName`: .mp4 at a constant 60 frames a second
+// when `constantRate`, else lossless .mkv. Throws std::runtime_error with one line when the
+// module cannot be loaded or the file cannot be opened.
+std::unique_ptr<MediaWriter> OpenMediaWriter(const std::filesystem::path& file, const std::string& shownName,
+                                             bool constantRate);
+
+// The frame rate of a constant-rate capture.
+inline constexpr int SharedFrameRate = 60;
+
+// The module's one entry point, looked up by this name; it returns an owned writer.
+using MediaWriterOpener = MediaWriter* (*)(const std::filesystem::path& file, const std::string& shownName,
+                                           bool constantRate);
+inline constexpr const char* MediaWriterOpenerName = "NightferryOpenMediaWriter";
+
+}  // namespace host
