@@ -22,6 +22,7 @@
 #include "host/Window.h"
 #include "toolkit/VgaHelpers.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/XvfbServer.h"
 
 namespace {
@@ -48,8 +49,7 @@ class MeasuredChild {
   }
   // User and system time so far, in seconds.
   double CpuSeconds() const {
-    std::ifstream file("/proc/" + std::to_string(child.Pid()) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text = testing_support::ReadFile("/proc/" + std::to_string(child.Pid()) + "/stat");
     std::istringstream fields(text.substr(text.rfind(')') + 2));  // after the name, which may hold spaces
     std::string field;
     double user = 0, system = 0;
