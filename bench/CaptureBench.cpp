@@ -23,14 +23,17 @@ void CaptureFullRun(benchmark::State& state, const char* extension) {
       {"--headless", "--time-of-day", "12:00:00.00", "--at", "20:key=space", "--video", file.string()});
   double runSeconds = 0;
   for (auto _ : state) {
-    int exitCode = host::RunHeadless(parsed.options, [&runSeconds] {
-      try {
-        driver::RunIntro();
-      } catch (...) {
-        runSeconds += static_cast<double>(pc::CurrentMachine().Now()) / pc::NanosecondsPerSecond;
-        throw;
-      }
-    }, {});
+    int exitCode = host::RunHeadless(parsed.options,
+                                     [&runSeconds] {
+                                       try {
+                                         driver::RunIntro();
+                                       } catch (...) {
+                                         runSeconds +=
+                                             static_cast<double>(pc::CurrentMachine().Now()) / pc::NanosecondsPerSecond;
+                                         throw;
+                                       }
+                                     },
+                                     {});
     if (exitCode != 0) {
       state.SkipWithError("the capture failed");
       return;

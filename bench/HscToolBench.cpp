@@ -30,7 +30,8 @@ void RunOnTheSong(benchmark::State& state, const fs::path& program, std::vector<
   fs::path module = folder / "song.hsc";
   fs::path out = folder / ("out." + extension);
   std::ofstream(module, std::ios::binary)
-      .write(reinterpret_cast<const char*>(assets::SongFile.data()), static_cast<std::streamsize>(assets::SongFile.size()));
+      .write(reinterpret_cast<const char*>(assets::SongFile.data()),
+             static_cast<std::streamsize>(assets::SongFile.size()));
   for (std::string& argument : arguments) {
     if (argument == "{module}") argument = module.string();
     if (argument == "{out}") argument = out.string();
@@ -46,7 +47,8 @@ void RunOnTheSong(benchmark::State& state, const fs::path& program, std::vector<
     hostSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   fs::remove_all(folder);
-  if (hostSeconds > 0) state.counters["realtime_factor"] = SongSeconds * static_cast<double>(state.iterations()) / hostSeconds;
+  if (hostSeconds > 0)
+    state.counters["realtime_factor"] = SongSeconds * static_cast<double>(state.iterations()) / hostSeconds;
 }
 
 void ToolExport(benchmark::State& state) {
@@ -61,9 +63,10 @@ BENCHMARK(ToolRender48k)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // adplay plays one pass of the order list and stops where it repeats.
 void AdplayRender48k(benchmark::State& state) {
-  RunOnTheSong(state, "adplay",
-               {"-q", "-e", "nuked", "-O", "disk", "-f", "48000", "--stereo", "--16bit", "-o", "-d", "{out}", "{module}"},
-               "wav");
+  RunOnTheSong(
+      state, "adplay",
+      {"-q", "-e", "nuked", "-O", "disk", "-f", "48000", "--stereo", "--16bit", "-o", "-d", "{out}", "{module}"},
+      "wav");
 }
 BENCHMARK(AdplayRender48k)->Unit(benchmark::kMillisecond)->Iterations(1);
 

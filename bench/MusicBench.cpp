@@ -32,7 +32,8 @@ void PlayerTicks(benchmark::State& state) {
   player.Start(assets::SongFile, chip);
   for (auto _ : state) player.Tick(chip);
   state.SetItemsProcessed(state.iterations());
-  state.counters["ticks_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ticks_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(PlayerTicks);
 
@@ -42,7 +43,8 @@ void SongRealTimeFactor(benchmark::State& state) {
   pc::Machine machine(pc::MachineOptions{});
   pc::CurrentMachineScope inUse(machine);
   std::int64_t samples = 0;
-  machine.SetAudioSink([&samples](std::span<const std::int16_t> stereo) { samples += static_cast<std::int64_t>(stereo.size() / 2); });
+  machine.SetAudioSink(
+      [&samples](std::span<const std::int16_t> stereo) { samples += static_cast<std::int64_t>(stereo.size() / 2); });
   hsc::Start(assets::SongFile, {.polled = false, .chain = false});
   for (auto _ : state) machine.WaitFor(pc::NanosecondsPerSecond);
   hsc::Stop();
@@ -60,9 +62,10 @@ void AdplayRealTimeFactor(benchmark::State& state) {
   fs::path module = folder / "song.hsc";
   fs::path wav = folder / "song.wav";
   std::ofstream(module, std::ios::binary)
-      .write(reinterpret_cast<const char*>(assets::SongFile.data()), static_cast<std::streamsize>(assets::SongFile.size()));
-  const std::vector<std::string> arguments = {"-q", "-e", "nuked", "-O", "disk", "-f", "49716", "--stereo", "--16bit",
-                                              "-o", "-d", wav, module};
+      .write(reinterpret_cast<const char*>(assets::SongFile.data()),
+             static_cast<std::streamsize>(assets::SongFile.size()));
+  const std::vector<std::string> arguments = {"-q",       "-e",      "nuked", "-O", "disk", "-f",  "49716",
+                                              "--stereo", "--16bit", "-o",    "-d", wav,    module};
   double musicSeconds = 0, hostSeconds = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

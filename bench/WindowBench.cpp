@@ -52,18 +52,21 @@ void WindowIdle(benchmark::State& state) {
   auto screen = state.range(0);
   double cpu = 0, wall = 0;
   for (auto _ : state) {
-    int exitCode = host::RunWindow(WindowOptions(), [screen, &cpu, &wall] {
-      if (screen == 1) {
-        testing_support::EnterMode13h();
-        for (std::uint16_t i = 0; i < 64000; ++i) pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i / 320));
-      }
-      if (screen == 2) toolkit::SetCursorShape(pc::cursor::OffBit, 0);
-      toolkit::WaitMs(1000);
-      double cpuBefore = ProcessCpuSeconds(), wallBefore = WallSeconds();
-      toolkit::WaitMs(RunSeconds * 1000);
-      cpu += ProcessCpuSeconds() - cpuBefore;
-      wall += WallSeconds() - wallBefore;
-    }, {});
+    int exitCode = host::RunWindow(WindowOptions(),
+                                   [screen, &cpu, &wall] {
+                                     if (screen == 1) {
+                                       testing_support::EnterMode13h();
+                                       for (std::uint16_t i = 0; i < 64000; ++i)
+                                         pc::PokeByte(0xA000, i, static_cast<std::uint8_t>(i / 320));
+                                     }
+                                     if (screen == 2) toolkit::SetCursorShape(pc::cursor::OffBit, 0);
+                                     toolkit::WaitMs(1000);
+                                     double cpuBefore = ProcessCpuSeconds(), wallBefore = WallSeconds();
+                                     toolkit::WaitMs(RunSeconds * 1000);
+                                     cpu += ProcessCpuSeconds() - cpuBefore;
+                                     wall += WallSeconds() - wallBefore;
+                                   },
+                                   {});
     if (exitCode != 0) {
       state.SkipWithError(("the window run ended with code " + std::to_string(exitCode)).c_str());
       return;
@@ -81,14 +84,17 @@ void WindowFramePacing(benchmark::State& state) {
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     double cpuBefore = ProcessCpuSeconds(), wallBefore = WallSeconds();
-    int exitCode = host::RunWindow(WindowOptions(), [] {
-      testing_support::EnterMode13h();
-      for (int frame = 0; frame < RunSeconds * 70; ++frame) {
-        auto row = static_cast<std::uint16_t>(frame % 200 * 320);
-        for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, row + x, static_cast<std::uint8_t>(frame));
-        toolkit::WaitRetrace();
-      }
-    }, {}, &report);
+    int exitCode = host::RunWindow(
+        WindowOptions(),
+        [] {
+          testing_support::EnterMode13h();
+          for (int frame = 0; frame < RunSeconds * 70; ++frame) {
+            auto row = static_cast<std::uint16_t>(frame % 200 * 320);
+            for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(0xA000, row + x, static_cast<std::uint8_t>(frame));
+            toolkit::WaitRetrace();
+          }
+        },
+        {}, &report);
     cpu += ProcessCpuSeconds() - cpuBefore;
     wall += WallSeconds() - wallBefore;
     if (exitCode != 0) {

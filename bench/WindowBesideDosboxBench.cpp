@@ -86,7 +86,8 @@ class DosboxSetUp {
   DosboxSetUp() : folder(fs::temp_directory_path() / ("nightferry-dosbox-" + std::to_string(getpid()))) {
     fs::create_directories(folder);
     std::string source = std::string(NIGHTFERRY_SOURCE_DIR) + "/bench/dosbox/retrace-fill.asm";
-    testing_support::ToolRun assembled = testing_support::RunTool("nasm", {"-f", "bin", "-o", folder / "FILL.COM", source});
+    testing_support::ToolRun assembled =
+        testing_support::RunTool("nasm", {"-f", "bin", "-o", folder / "FILL.COM", source});
     if (assembled.exitCode != 0) throw std::runtime_error("nasm failed on " + source + ": " + assembled.errors);
     std::ofstream config(folder / "dosbox.conf");
     config << "[sdl]\nfullscreen=false\noutput=surface\nwindowresolution=original\n"
@@ -158,7 +159,8 @@ void WindowStartToFirstFrame(benchmark::State& state) {
     host::WindowReport report;
     host::HostOptions options;
     auto start = std::chrono::steady_clock::now();
-    host::RunWindow(options, [] { toolkit::WaitMs(50); }, {}, &report);
+    host::RunWindow(
+        options, [] { toolkit::WaitMs(50); }, {}, &report);
     double ms = std::chrono::duration<double, std::milli>(report.firstFrameShown - start).count();
     state.SetIterationTime(ms / 1000);
     totalMs += ms;

@@ -16,9 +16,7 @@ ActionRunner::ActionRunner(pc::Machine& target, ProgramDescriber describer, Shot
 void ActionRunner::Arm(const std::vector<ScriptedAction>& actions) {
   for (const ScriptedAction& action : actions) {
     switch (action.when) {
-      case ScriptedAction::When::AtTime:
-        machine.Schedule(action.time, [this, action] { Perform(action); });
-        break;
+      case ScriptedAction::When::AtTime: machine.Schedule(action.time, [this, action] { Perform(action); }); break;
       case ScriptedAction::When::AtModeChange: modeActions.push_back(action); break;
       case ScriptedAction::When::AtEnd: endActions.push_back(action); break;
     }

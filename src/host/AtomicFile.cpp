@@ -46,7 +46,8 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Fail(std::string_view reason) const {
-  throw std::runtime_error("cannot write " + Shortened(target.string(), LongestQuotedPath) + ": " + std::string(reason));
+  throw std::runtime_error("cannot write " + Shortened(target.string(), LongestQuotedPath) + ": " +
+                           std::string(reason));
 }
 
 std::FILE* AtomicFile::Stream() {

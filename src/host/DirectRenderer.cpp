@@ -49,7 +49,6 @@ void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, 
   }
 }
 
-
 bool BlinkingCharactersShown(const pc::Frame& frame) { return (frame.refresh / CharacterBlinkFrames) % 2 == 0; }
 
 bool CursorShown(const pc::Frame& frame) {

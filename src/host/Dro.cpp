@@ -35,8 +35,8 @@ bool IsOpl2Register(std::uint8_t reg) {
     return false;
   }
   constexpr int LastChannel = 8;
-  return (group == FrequencyLow && (reg & 0x0F) <= LastChannel) ||
-         (reg >= KeyBlock && reg <= KeyBlock + LastChannel) || (reg >= Connection && reg <= Connection + LastChannel);
+  return (group == FrequencyLow && (reg & 0x0F) <= LastChannel) || (reg >= KeyBlock && reg <= KeyBlock + LastChannel) ||
+         (reg >= Connection && reg <= Connection + LastChannel);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ MediaWriterOpener LoadOpener() {
   static std::string failure;
   std::call_once(loaded, [] {
     void* module = nullptr;
-    for (const std::filesystem::path& candidate : {InstalledModule(), std::filesystem::path(NIGHTFERRY_MEDIA_MODULE_BUILT)}) {
+    for (const std::filesystem::path& candidate :
+         {InstalledModule(), std::filesystem::path(NIGHTFERRY_MEDIA_MODULE_BUILT)}) {
       if (candidate.empty() || !std::filesystem::exists(candidate)) continue;
       module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (module == nullptr) failure = dlerror();

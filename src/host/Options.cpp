@@ -50,9 +50,9 @@ bool ParseTimeOfDay(std::string_view text, pc::TimeOfDay& time) {
   // HH:MM:SS.CC
   if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return false;
   return ParseInt(text.substr(0, 2), time.hours) && ParseInt(text.substr(3, 2), time.minutes) &&
-         ParseInt(text.substr(6, 2), time.seconds) && ParseInt(text.substr(9, 2), time.hundredths) &&
-         time.hours < 24 && time.minutes < 60 && time.seconds < 60 && time.hours >= 0 && time.minutes >= 0 &&
-         time.seconds >= 0 && time.hundredths >= 0;
+         ParseInt(text.substr(6, 2), time.seconds) && ParseInt(text.substr(9, 2), time.hundredths) && time.hours < 24 &&
+         time.minutes < 60 && time.seconds < 60 && time.hours >= 0 && time.minutes >= 0 && time.seconds >= 0 &&
+         time.hundredths >= 0;
 }
 
 bool ParseCursor(std::string_view text, StartCursor& cursor) {

@@ -37,7 +37,7 @@ struct HostOptions {
   std::optional<std::filesystem::path> audio;
   std::optional<std::filesystem::path> record;
   std::optional<std::filesystem::path> video;  // .mp4 or .mkv
-  std::optional<std::filesystem::path> opl;  // the chip's register log, FILE.vgm or FILE.dro
+  std::optional<std::filesystem::path> opl;    // the chip's register log, FILE.vgm or FILE.dro
   bool fullscreen = false;
   int scale = 0;  // 0: the largest 4:3 window that fits
   RendererChoice renderer = RendererChoice::Auto;

@@ -53,7 +53,8 @@ void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
 }  // namespace
 
 void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
-  WritePng(path, {.width = image.width, .height = image.height, .pixels = image.rgba.data(), .palette = {}, .aspect = {}});
+  WritePng(path,
+           {.width = image.width, .height = image.height, .pixels = image.rgba.data(), .palette = {}, .aspect = {}});
 }
 
 void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image) {

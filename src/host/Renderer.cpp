@@ -74,9 +74,8 @@ void DrawText(const pc::Frame& frame, Plot plot) {
 
 void RenderText(const pc::Frame& frame, RgbaImage& image) {
   image.Resize(TextWidth, TextHeight);
-  DrawText(frame, [&](int x, int y, int colour) {
-    Put(image.Pixel(x, y), &frame.dac[pc::TextColourDacIndex[colour] * 3]);
-  });
+  DrawText(frame,
+           [&](int x, int y, int colour) { Put(image.Pixel(x, y), &frame.dac[pc::TextColourDacIndex[colour] * 3]); });
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace host {
 
 std::string InputWords(pc::Nanoseconds time, const pc::InputEvent& event) {
   std::string fraction = std::to_string(time % pc::NanosecondsPerSecond);
-  std::string words = std::to_string(time / pc::NanosecondsPerSecond) + "." + std::string(9 - fraction.size(), '0') +
-                      fraction + ":";
+  std::string words =
+      std::to_string(time / pc::NanosecondsPerSecond) + "." + std::string(9 - fraction.size(), '0') + fraction + ":";
   if (event.kind == pc::InputEvent::Kind::Key) return words + "key=" + pc::KeyStrokeName(event.key);
   return words + "mouse=" + std::to_string(event.dx) + "," + std::to_string(event.dy);
 }
@@ -20,7 +20,9 @@ std::string InputWords(pc::Nanoseconds time, const pc::InputEvent& event) {
 SessionRecord::SessionRecord(const std::filesystem::path& recordPath, const pc::TimeOfDay& timeOfDay,
                              const std::optional<StartCursor>& cursor)
     : path(recordPath), file(std::fopen(recordPath.c_str(), "w"), &std::fclose) {
-  if (!file) throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " + std::strerror(errno));
+  if (!file)
+    throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " +
+                             std::strerror(errno));
   WriteLine("# nightferry --headless --script " + path.filename().string() + " replays this session");
   char start[40];
   std::snprintf(start, sizeof start, "start:time-of-day=%02d:%02d:%02d.%02d", timeOfDay.hours, timeOfDay.minutes,
@@ -33,7 +35,8 @@ void SessionRecord::Write(pc::Nanoseconds time, const pc::InputEvent& event) { W
 
 void SessionRecord::WriteLine(const std::string& line) {
   if (std::fputs((line + "\n").c_str(), file.get()) < 0 || std::fflush(file.get()) != 0) {
-    throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " + std::strerror(errno));
+    throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " +
+                             std::strerror(errno));
   }
 }
 

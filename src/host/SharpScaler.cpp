@@ -8,9 +8,7 @@ namespace host {
 
 namespace {
 
-int RoundedWeight(long long part, long long whole) {
-  return static_cast<int>((part * FullWeight + whole / 2) / whole);
-}
+int RoundedWeight(long long part, long long whole) { return static_cast<int>((part * FullWeight + whole / 2) / whole); }
 
 // A tap whose weight rounded to all or nothing is a copy of the one pixel that counts.
 ScaleTap Tap(int first, int weight) {

@@ -56,7 +56,7 @@ class SharpScaler {
 
   Size source, destination;
   std::vector<ScaleTap> columns, rows;
-  int exactColumnFactor = 0;  // the whole factor across, or 0 when the columns blend
+  int exactColumnFactor = 0;            // the whole factor across, or 0 when the columns blend
   std::vector<std::uint32_t> mixedRow;  // two source rows mixed, before they are scaled across
 };
 

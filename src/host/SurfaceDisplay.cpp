@@ -10,7 +10,9 @@ namespace {
 
 constexpr int AssumedRefreshHz = 60;  // when the display does not say
 
-std::runtime_error SdlFailure(const char* what) { return std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+std::runtime_error SdlFailure(const char* what) {
+  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
 
 SDL_Surface* WindowSurface(SDL_Window* window) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -41,8 +43,8 @@ std::vector<Rect> SurfaceDisplay::Paint(const pc::Frame& frame, bool whole) {
   if (whole || surface != painted) painter.Forget();
   painted = surface;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw SdlFailure("cannot draw in the window");
-  Canvas canvas{static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h},
-                surface->format};
+  Canvas canvas{
+      static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h}, surface->format};
   std::vector<Rect> parts = painter.Paint(frame, canvas);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return parts;

@@ -130,7 +130,8 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeChanges(SharpScaler::Row
 std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas) {
   Size frameSize = frame.mode == pc::VideoMode::Graphics320x200 ? GraphicsSize : TextSize;
   bool whole = !Prepared(frameSize, canvas);
-  SharpScaler::RowRange rows = whole ? SharpScaler::RowRange{0, frameSize.height} : RowsToRender(frame, frameSize.height);
+  SharpScaler::RowRange rows =
+      whole ? SharpScaler::RowRange{0, frameSize.height} : RowsToRender(frame, frameSize.height);
   last = frame;
   if (rows.end <= rows.first) return {};
   Render(frame, canvas.format, rows);
@@ -147,7 +148,8 @@ std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& ca
     SharpScaler::RowRange band = scaler->DestinationRows(change.rows.first, change.rows.end);
     SharpScaler::RowRange across = scaler->DestinationColumns(change.columns.first, change.columns.end);
     scaler->ScalePart(drawn.data(), pitchBytes, pictureStart, canvas.pitchBytes, band, across);
-    parts.push_back({picture.x + across.first, picture.y + band.first, across.end - across.first, band.end - band.first});
+    parts.push_back(
+        {picture.x + across.first, picture.y + band.first, across.end - across.first, band.end - band.first});
   }
   return parts;
 }

@@ -48,9 +48,9 @@ class SurfacePainter {
   Rect picture;
   Size canvasSize;
   Uint32 canvasFormat = 0;
-  pc::Frame last;                      // the frame painted last
-  std::vector<std::uint32_t> drawn;    // its image in the canvas's format, as the scaler read it
-  std::vector<std::uint32_t> rendered; // the new frame's image, valid in the rows just rendered
+  pc::Frame last;                       // the frame painted last
+  std::vector<std::uint32_t> drawn;     // its image in the canvas's format, as the scaler read it
+  std::vector<std::uint32_t> rendered;  // the new frame's image, valid in the rows just rendered
 };
 
 }  // namespace host

@@ -34,7 +34,8 @@ std::int64_t VgmSample(std::int64_t chipSample) {
 void AppendWait(std::vector<std::uint8_t>& out, std::int64_t samples) {
   while (samples > 0) {
     std::int64_t piece = samples;
-    if (piece > LongestWait) piece = samples - LongestWait < ShortestSafePiece ? LongestWait - ShortestSafePiece : LongestWait;
+    if (piece > LongestWait)
+      piece = samples - LongestWait < ShortestSafePiece ? LongestWait - ShortestSafePiece : LongestWait;
     if (piece <= 16) {
       out.push_back(static_cast<std::uint8_t>(ShortWait + piece - 1));
     } else {

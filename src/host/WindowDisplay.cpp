@@ -30,7 +30,8 @@ WindowDisplay::WindowDisplay(int scale, bool startFullscreen) : fullscreen(start
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   Size size = DefaultWindowSize(scale, {usable.w, usable.h});
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
+  window =
+      SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
   if (window == nullptr) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_ShowCursor(SDL_DISABLE);  // hidden over the window only; outside it the pointer stays
   SDL_StopTextInput();
@@ -50,12 +51,12 @@ Rect WindowDisplay::PictureInWindow() const {
 }
 
 std::unique_ptr<WindowDisplay> OpenWindowDisplay(const HostOptions& options) {
-  if (options.renderer == RendererChoice::Gpu ||
-      (options.renderer == RendererChoice::Auto && RenderNodePresent())) {
+  if (options.renderer == RendererChoice::Gpu || (options.renderer == RendererChoice::Auto && RenderNodePresent())) {
     auto gpu = std::make_unique<SdlDisplay>(options.scale, options.fullscreen);
     if (options.renderer == RendererChoice::Gpu || gpu->DrawsOnAGpu()) return gpu;
   }
-  if (options.renderer == RendererChoice::Software) return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
+  if (options.renderer == RendererChoice::Software)
+    return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
   try {
     return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
   } catch (const std::runtime_error&) {

@@ -27,7 +27,9 @@ int RunHeadless(const std::filesystem::path& folder, const std::vector<std::stri
 }
 
 // The standard output of an xdotool command.
-std::string XdoTool(const std::vector<std::string>& arguments) { return testing_support::RunTool("xdotool", arguments).out; }
+std::string XdoTool(const std::vector<std::string>& arguments) {
+  return testing_support::RunTool("xdotool", arguments).out;
+}
 
 // Whether a pixel and its eight neighbours have one colour: every way of enlarging the frame,
 // filtered or not, then shows that colour at the middle of the pixel's place.
@@ -100,10 +102,14 @@ void DriveTheWindow() {
 TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
   // Shots in the scene and in the melt-down, states before any input, in the scene and at the end.
   auto captures = [](const std::string& tag) {
-    return std::vector<std::string>{"--time-of-day", "21:30:00.00",          "--at", "10:state=" + tag + "10.json",
-                                    "--at",          "14.3:shot=" + tag + "a.png", "--at", "14.7:state=" + tag + "12.json",
-                                    "--at",          "15.1:shot=" + tag + "b.png", "--at", "16.4:shot=" + tag + "c.png",
-                                    "--at",          "end:state=" + tag + "end.json", "--audio", tag + ".wav",
+    return std::vector<std::string>{"--time-of-day", "21:30:00.00",
+                                    "--at",          "10:state=" + tag + "10.json",
+                                    "--at",          "14.3:shot=" + tag + "a.png",
+                                    "--at",          "14.7:state=" + tag + "12.json",
+                                    "--at",          "15.1:shot=" + tag + "b.png",
+                                    "--at",          "16.4:shot=" + tag + "c.png",
+                                    "--at",          "end:state=" + tag + "end.json",
+                                    "--audio",       tag + ".wav",
                                     "--until",       "17"};
   };
   std::vector<std::string> window = captures("window");
@@ -122,8 +128,8 @@ TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
   replay.insert(replay.begin(), {"--headless", "--script", "session.txt"});
   replay.insert(replay.end(), {"--at", "14.3143:shot=next.png"});  // one refresh after shot a
   EXPECT_EQ(RunHeadless(folder.Path(), replay), 124);
-  EXPECT_EQ(RunHeadless(folder.Path(), {"--headless", "--time-of-day", "21:30:00.00", "--at", "10:state=still10.json", "--at",
-                                "14.7:state=still12.json", "--until", "15"}),
+  EXPECT_EQ(RunHeadless(folder.Path(), {"--headless", "--time-of-day", "21:30:00.00", "--at", "10:state=still10.json",
+                                        "--at", "14.7:state=still12.json", "--until", "15"}),
             124);
 
   auto file = [this](const std::string& name) { return ReadFile(folder.Path() / name); };

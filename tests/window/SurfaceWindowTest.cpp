@@ -75,7 +75,8 @@ pc::Frame DrawGraphics() {
   pc::OutPort(pc::port::DacWriteIndex, 0);
   for (int i = 0; i < 256 * 3; ++i) pc::OutPort(pc::port::DacData, static_cast<std::uint8_t>((i * 29) % 64));
   for (std::uint16_t y = 0; y < 200; ++y) {
-    for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(pc::GraphicsSegment, y * 320 + x, static_cast<std::uint8_t>(x * 7 + y * 13));
+    for (std::uint16_t x = 0; x < 320; ++x)
+      pc::PokeByte(pc::GraphicsSegment, y * 320 + x, static_cast<std::uint8_t>(x * 7 + y * 13));
   }
   Wait(300);
   return LatchNow();
@@ -88,23 +89,25 @@ class WindowPath : public OnXvfb<testing::TestWithParam<const char*>> {
 
 TEST_P(WindowPath, ShowsTheReferenceScalingOfBothModesAndLetterboxesAfterAResize) {
   std::string renderer = GetParam();
-  host::ParsedOptions parsed = host::ParseOptions(
-      {"--renderer", renderer, "--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
+  host::ParsedOptions parsed =
+      host::ParseOptions({"--renderer", renderer, "--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
   ASSERT_EQ(parsed.error, "");
   pc::Frame text, graphics;
   // A shot just before each mode change: 1 the text, 2 the graphics, 3 the graphics in a wide
   // window with bars.
-  int exitCode = host::RunWindow(parsed.options, [&] {
-    text = DrawText();
-    Interrupt10(0x0013);
-    graphics = DrawGraphics();
-    Interrupt10(0x0013);
-    DrawGraphics();
-    testing_support::ResizeWindowTitled("NiGHT FeRRY", 1000, 500);
-    Wait(500);
-    Interrupt10(0x0003);
-    pc::Terminate(0);
-  }, {});
+  int exitCode = host::RunWindow(parsed.options,
+                                 [&] {
+                                   text = DrawText();
+                                   Interrupt10(0x0013);
+                                   graphics = DrawGraphics();
+                                   Interrupt10(0x0013);
+                                   DrawGraphics();
+                                   testing_support::ResizeWindowTitled("NiGHT FeRRY", 1000, 500);
+                                   Wait(500);
+                                   Interrupt10(0x0003);
+                                   pc::Terminate(0);
+                                 },
+                                 {});
   ASSERT_EQ(exitCode, 0);
   struct Shot {
     const char* name;

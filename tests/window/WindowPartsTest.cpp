@@ -14,9 +14,9 @@ TEST(WindowLayout, TheDefaultSizeIs960x720OrTheLargestMultipleOf320x240ThatFits)
     host::Size usable;
     host::Size expected;
   };
-  for (const Case& c : {Case{0, {1920, 1050}, {960, 720}}, Case{0, {1280, 700}, {640, 480}},
-                        Case{0, {900, 700}, {640, 480}}, Case{0, {300, 200}, {320, 240}},
-                        Case{4, {1280, 700}, {1280, 960}}, Case{1, {1920, 1080}, {320, 240}}}) {
+  for (const Case& c :
+       {Case{0, {1920, 1050}, {960, 720}}, Case{0, {1280, 700}, {640, 480}}, Case{0, {900, 700}, {640, 480}},
+        Case{0, {300, 200}, {320, 240}}, Case{4, {1280, 700}, {1280, 960}}, Case{1, {1920, 1080}, {320, 240}}}) {
     host::Size size = host::DefaultWindowSize(c.scale, c.usable);
     EXPECT_EQ(size.width, c.expected.width) << c.scale << " " << c.usable.width << "x" << c.usable.height;
     EXPECT_EQ(size.height, c.expected.height) << c.scale << " " << c.usable.width << "x" << c.usable.height;
@@ -78,15 +78,24 @@ TEST(SdlKeys, HostKeysBecomeWhatAUsKeyboardBiosStores) {
     std::uint16_t word;  // scan code << 8 | ASCII
   };
   for (const Case& c : {
-           Case{SDL_SCANCODE_A, KMOD_NONE, 0x1E61}, Case{SDL_SCANCODE_A, KMOD_LSHIFT, 0x1E41},
-           Case{SDL_SCANCODE_A, KMOD_CAPS, 0x1E41}, Case{SDL_SCANCODE_A, KMOD_CAPS | KMOD_RSHIFT, 0x1E61},
-           Case{SDL_SCANCODE_1, KMOD_CAPS, 0x0231}, Case{SDL_SCANCODE_1, KMOD_LSHIFT, 0x0221},
-           Case{SDL_SCANCODE_C, KMOD_LCTRL, 0x2E03}, Case{SDL_SCANCODE_RETURN, KMOD_NONE, 0x1C0D},
-           Case{SDL_SCANCODE_ESCAPE, KMOD_NONE, 0x011B}, Case{SDL_SCANCODE_SPACE, KMOD_NONE, 0x3920},
-           Case{SDL_SCANCODE_F1, KMOD_NONE, 0x3B00}, Case{SDL_SCANCODE_UP, KMOD_NONE, 0x4800},
-           Case{SDL_SCANCODE_KP_8, KMOD_NONE, 0x4800}, Case{SDL_SCANCODE_KP_8, KMOD_NUM, 0x0938},
-           Case{SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x1C0D}, Case{SDL_SCANCODE_F12, KMOD_NONE, 0x8600},
-           Case{SDL_SCANCODE_PAUSE, KMOD_LCTRL, 0x0000}, Case{SDL_SCANCODE_SCROLLLOCK, KMOD_RCTRL, 0x0000},
+           Case{SDL_SCANCODE_A, KMOD_NONE, 0x1E61},
+           Case{SDL_SCANCODE_A, KMOD_LSHIFT, 0x1E41},
+           Case{SDL_SCANCODE_A, KMOD_CAPS, 0x1E41},
+           Case{SDL_SCANCODE_A, KMOD_CAPS | KMOD_RSHIFT, 0x1E61},
+           Case{SDL_SCANCODE_1, KMOD_CAPS, 0x0231},
+           Case{SDL_SCANCODE_1, KMOD_LSHIFT, 0x0221},
+           Case{SDL_SCANCODE_C, KMOD_LCTRL, 0x2E03},
+           Case{SDL_SCANCODE_RETURN, KMOD_NONE, 0x1C0D},
+           Case{SDL_SCANCODE_ESCAPE, KMOD_NONE, 0x011B},
+           Case{SDL_SCANCODE_SPACE, KMOD_NONE, 0x3920},
+           Case{SDL_SCANCODE_F1, KMOD_NONE, 0x3B00},
+           Case{SDL_SCANCODE_UP, KMOD_NONE, 0x4800},
+           Case{SDL_SCANCODE_KP_8, KMOD_NONE, 0x4800},
+           Case{SDL_SCANCODE_KP_8, KMOD_NUM, 0x0938},
+           Case{SDL_SCANCODE_KP_ENTER, KMOD_NONE, 0x1C0D},
+           Case{SDL_SCANCODE_F12, KMOD_NONE, 0x8600},
+           Case{SDL_SCANCODE_PAUSE, KMOD_LCTRL, 0x0000},
+           Case{SDL_SCANCODE_SCROLLLOCK, KMOD_RCTRL, 0x0000},
        }) {
     std::optional<pc::KeyStroke> stroke = host::BiosKeyStrokeFor(Key(c.scancode, c.modifiers));
     ASSERT_TRUE(stroke.has_value()) << SDL_GetScancodeName(c.scancode) << " " << c.modifiers;

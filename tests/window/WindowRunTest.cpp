@@ -74,22 +74,25 @@ class WindowOnXvfb : public OnXvfb<> {
 TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResize) {
   // A shot before each mode change: 1 the text screen, 2 graphics in the default window,
   // 3 graphics after the window was made wide and low.
-  host::HostOptions options = testing_support::GoodOptions({"--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
+  host::HostOptions options =
+      testing_support::GoodOptions({"--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
   bool resized = false;
   std::int64_t ticks = 0;
-  int exitCode = host::RunWindow(options, [&] {
-    Wait(400);
-    testing_support::EnterMode13h();
-    PaintHalves();
-    Wait(300);
-    testing_support::EnterMode13h();
-    PaintHalves();
-    resized = testing_support::ResizeWindowTitled("NiGHT FeRRY", 1000, 500);
-    Wait(700);
-    testing_support::SetVideoMode(pc::VideoMode::Text80x25);
-    ticks = pc::CurrentMachine().TimerTicks();
-    pc::Terminate(7);
-  }, {});
+  int exitCode = host::RunWindow(options,
+                                 [&] {
+                                   Wait(400);
+                                   testing_support::EnterMode13h();
+                                   PaintHalves();
+                                   Wait(300);
+                                   testing_support::EnterMode13h();
+                                   PaintHalves();
+                                   resized = testing_support::ResizeWindowTitled("NiGHT FeRRY", 1000, 500);
+                                   Wait(700);
+                                   testing_support::SetVideoMode(pc::VideoMode::Text80x25);
+                                   ticks = pc::CurrentMachine().TimerTicks();
+                                   pc::Terminate(7);
+                                 },
+                                 {});
   EXPECT_EQ(exitCode, 7);
   EXPECT_TRUE(resized);
   EXPECT_GE(ticks, 26);  // the timer ticks ran on the machine's timeline, about 18 a second
@@ -104,7 +107,8 @@ TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResiz
     EXPECT_GE(PixelsMatchingTheFont(text, column, 0, character), 140) << "column " << column + 1;
   }
   for (int row = 2; row < 25; ++row) {
-    for (int column : {0, 39, 79}) EXPECT_EQ(PixelsMatchingTheFont(text, column, row, ' '), 144) << row << "," << column;
+    for (int column : {0, 39, 79})
+      EXPECT_EQ(PixelsMatchingTheFont(text, column, row, ' '), 144) << row << "," << column;
   }
 
   host::RgbaImage graphics = LoadPng(folder.Path() / "shot2.png");
@@ -127,7 +131,7 @@ TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResiz
     while (left < wide.width && Brightness(wide, left, y) == 0) ++left;
     while (right > left && Brightness(wide, right, y) == 0) --right;
     int width = right - left + 1;
-    EXPECT_NEAR(width / 500.0, 4.0 / 3.0, 0.01) << "row " << y;  // 4:3, not stretched
+    EXPECT_NEAR(width / 500.0, 4.0 / 3.0, 0.01) << "row " << y;   // 4:3, not stretched
     EXPECT_NEAR(left, wide.width - 1 - right, 1) << "row " << y;  // centred between black bars
     EXPECT_EQ(wide.Pixel(left + width / 4, y)[0], 255) << "row " << y;
     EXPECT_EQ(wide.Pixel(right - width / 4, y)[2], 255) << "row " << y;
@@ -148,21 +152,23 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
   };
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());  // DOS files land in the current directory
-  for (const Case& c : {Case{"close", closeWindow, 0}, Case{"SIGINT", [] { kill(getpid(), SIGINT); }, 130},
-                        Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143},
-                        Case{"SIGHUP", [] { kill(getpid(), SIGHUP); }, 129},
-                        Case{"SIGQUIT", [] { kill(getpid(), SIGQUIT); }, 131}}) {
+  for (const Case& c :
+       {Case{"close", closeWindow, 0}, Case{"SIGINT", [] { kill(getpid(), SIGINT); }, 130},
+        Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143}, Case{"SIGHUP", [] { kill(getpid(), SIGHUP); }, 129},
+        Case{"SIGQUIT", [] { kill(getpid(), SIGQUIT); }, 131}}) {
     bool created = false, opened = false;
     std::ofstream(folder.Path() / "KEPT.DAT") << "the user's";
-    int exitCode = host::RunWindow(testing_support::GoodOptions({}), [&] {
-      pc::DosFiles& files = pc::CurrentMachine().Files();
-      created = !files.Create("STAGED.TMP").Failed();
-      opened = !files.Open("KEPT.DAT", pc::DosOpenMode::Read).Failed();
-      Wait(300);
-      c.stop();
-      Wait(60'000);
-      pc::Terminate(9);
-    }, {});
+    int exitCode = host::RunWindow(testing_support::GoodOptions({}),
+                                   [&] {
+                                     pc::DosFiles& files = pc::CurrentMachine().Files();
+                                     created = !files.Create("STAGED.TMP").Failed();
+                                     opened = !files.Open("KEPT.DAT", pc::DosOpenMode::Read).Failed();
+                                     Wait(300);
+                                     c.stop();
+                                     Wait(60'000);
+                                     pc::Terminate(9);
+                                   },
+                                   {});
     EXPECT_EQ(exitCode, c.exitCode) << c.name;
     EXPECT_TRUE(created && opened) << c.name;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "STAGED.TMP")) << c.name;
@@ -177,21 +183,24 @@ TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesT
   std::ofstream(folder.Path() / "nightferry-0001.png") << "an earlier run's";
   bool keyReachedTheProgram = true;
   testing::internal::CaptureStderr();
-  int exitCode = host::RunWindow(testing_support::GoodOptions({}), [&] {
-    Wait(300);
-    for (int press = 0; press < 2; ++press) {
-      SDL_Event event{};
-      event.type = SDL_KEYDOWN;
-      event.key.keysym.scancode = SDL_SCANCODE_F5;
-      event.key.keysym.sym = SDLK_F5;
-      event.key.keysym.mod = KMOD_LCTRL;
-      SDL_PushEvent(&event);
-      Wait(300);
-    }
-    const pc::BiosDataArea& bios = pc::CurrentMachine().BiosData();
-    keyReachedTheProgram = bios.Word(pc::BiosDataArea::KeyboardHeadOffset) != bios.Word(pc::BiosDataArea::KeyboardTailOffset);
-    pc::Terminate(0);
-  }, {});
+  int exitCode = host::RunWindow(testing_support::GoodOptions({}),
+                                 [&] {
+                                   Wait(300);
+                                   for (int press = 0; press < 2; ++press) {
+                                     SDL_Event event{};
+                                     event.type = SDL_KEYDOWN;
+                                     event.key.keysym.scancode = SDL_SCANCODE_F5;
+                                     event.key.keysym.sym = SDLK_F5;
+                                     event.key.keysym.mod = KMOD_LCTRL;
+                                     SDL_PushEvent(&event);
+                                     Wait(300);
+                                   }
+                                   const pc::BiosDataArea& bios = pc::CurrentMachine().BiosData();
+                                   keyReachedTheProgram = bios.Word(pc::BiosDataArea::KeyboardHeadOffset) !=
+                                                          bios.Word(pc::BiosDataArea::KeyboardTailOffset);
+                                   pc::Terminate(0);
+                                 },
+                                 {});
   std::string error = testing::internal::GetCapturedStderr();
   std::filesystem::current_path(before);
   EXPECT_EQ(exitCode, 0);
@@ -212,11 +221,13 @@ TEST_F(WindowOnXvfb, WithoutASoundDeviceTheRunGoesOnSilentAndSaysSoOnce) {
   setenv("SDL_AUDIODRIVER", "none-such", 1);
   std::int64_t ticks = 0;
   testing::internal::CaptureStderr();
-  int exitCode = host::RunWindow(testing_support::GoodOptions({}), [&] {
-    Wait(600);
-    ticks = pc::CurrentMachine().TimerTicks();
-    pc::Terminate(0);
-  }, {});
+  int exitCode = host::RunWindow(testing_support::GoodOptions({}),
+                                 [&] {
+                                   Wait(600);
+                                   ticks = pc::CurrentMachine().TimerTicks();
+                                   pc::Terminate(0);
+                                 },
+                                 {});
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(ticks, 10);  // the ticks of 0.6 s of the timeline, as on the emulated clock

@@ -25,9 +25,8 @@ constexpr int AnySoundFrameSize = 4096;
 
 }  // namespace
 
-MediaFile::MediaFile(const std::filesystem::path& file, const std::string& name, const char* formatName,
-                     Size size, const Picture& picture, const Sound& sound, int inputSampleRate,
-                     const Options& muxerOptions)
+MediaFile::MediaFile(const std::filesystem::path& file, const std::string& name, const char* formatName, Size size,
+                     const Picture& picture, const Sound& sound, int inputSampleRate, const Options& muxerOptions)
     : shownName(name) {
   try {
     Open(file, formatName, size, picture, sound, inputSampleRate, muxerOptions);

@@ -30,7 +30,7 @@ class MediaFile final : public MediaWriter {
   struct Picture {
     const char* codec;
     AVPixelFormat pixelFormat;
-    AVRational timeBase;  // of the timestamps given to SendPicture
+    AVRational timeBase;   // of the timestamps given to SendPicture
     AVRational frameRate;  // {0, 1} when frames come at times of their own
     int threads;
     Options options;
@@ -80,7 +80,7 @@ class MediaFile final : public MediaWriter {
   AVFrame* videoFrame = nullptr;
   AVFrame* audioFrame = nullptr;
   AVPacket* packet = nullptr;
-  std::int64_t soundSamples = 0;  // sent to the sound encoder so far
+  std::int64_t soundSamples = 0;                   // sent to the sound encoder so far
   std::map<std::int64_t, std::int64_t> durations;  // of the pictures in the encoder, by time
   std::vector<std::uint8_t*> resampled;
   int resampledCapacity = 0;

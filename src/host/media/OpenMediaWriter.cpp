@@ -22,8 +22,8 @@ MediaFile* OpenFor(const std::filesystem::path& file, const std::string& shownNa
                            .frameRate = {SharedFrameRate, 1},
                            .threads = 2,
                            .options = {{"preset", "superfast"}, {"crf", "18"}, {"profile", "high"}}},
-        MediaFile::Sound{.codec = "aac", .sampleFormat = AV_SAMPLE_FMT_FLTP, .sampleRate = SharedSampleRate,
-                         .bitRate = 192'000},
+        MediaFile::Sound{
+            .codec = "aac", .sampleFormat = AV_SAMPLE_FMT_FLTP, .sampleRate = SharedSampleRate, .bitRate = 192'000},
         chipRate, MediaFile::Options{{"movflags", "+faststart"}});
   }
   // FFV1's output depends on its slices, not on the threads that code them; every frame a key frame.
