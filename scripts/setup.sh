@@ -7,11 +7,11 @@ NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
 
 NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev libsndfile1-dev
+  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcli11-dev
   console-data hershey-fonts-data
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev
 )
 NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format)
 

@@ -69,6 +69,17 @@ void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
   }
 }
 
+void AtomicFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) Fail(Reason(errno));
+    if (put == 0) Fail(Reason(ENOSPC));
+    done += static_cast<std::size_t>(put);
+  }
+}
+
 void AtomicFile::Write(std::string_view text) {
   Write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }

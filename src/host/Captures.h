@@ -4,8 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
-
-#include <sndfile.h>
+#include <vector>
 
 #include "AtomicFile.h"
 #include "Image.h"
@@ -22,13 +21,13 @@ void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image
 std::string TextScreenAsUtf8(const pc::Frame& frame);
 void SaveText(const std::filesystem::path& path, const std::string& text);
 
-// A 16-bit stereo WAV written as the samples come; its header is completed on Close. Past the
-// 4 GiB a WAV header can count (about six hours at 49,716 Hz) it is an RF64 file instead. The
-// path "-" is standard output: a stream whose header, written first, leaves the length open.
+// A 16-bit stereo PCM WAV written as the samples come; its header (WavHeader.h) is completed on
+// Close. Past the 4 GiB a WAV header can count (about six hours at 49,716 Hz) it is an RF64 file
+// instead. The path "-" is standard output: a stream whose header, written first, leaves the
+// length open.
 class WavWriter {
  public:
-  WavWriter(const std::filesystem::path& path, int sampleRate);
-  ~WavWriter();
+  WavWriter(const std::filesystem::path& path, int rate);
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
   // Never throws: the samples' source goes on; a failure waits for Close.
@@ -37,9 +36,14 @@ class WavWriter {
   void Close();
 
  private:
+  void CompleteAsRf64(std::span<const std::uint8_t> header);
+
+  int sampleRate;
   std::optional<AtomicFile> file;  // none on standard output
-  SNDFILE* sound = nullptr;
+  std::uint64_t dataBytes = 0;
+  std::vector<std::uint8_t> bytes;  // the samples of one Append, little-endian
   std::optional<std::string> failure;
+  bool closed = false;
 };
 
 }  // namespace host
