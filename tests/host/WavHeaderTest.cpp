@@ -19,7 +19,8 @@ std::uint64_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int
 }
 
 std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4);
+  return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(at) + 4);
 }
 
 const std::vector<std::int16_t> ThreeFrames = {1, -1, 2, -2, 32767, -32768};
