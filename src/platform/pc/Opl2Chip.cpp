@@ -2,6 +2,7 @@
 
 #include <adplug/nemuopl.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace pc {
@@ -18,6 +19,7 @@ void Opl2Chip::WriteIndex(std::uint8_t newIndex) {
 void Opl2Chip::WriteData(std::uint8_t value) {
   std::lock_guard lock(mutex);
   core->write(index, value);
+  written = true;
   if (logging) log.push_back({samplesRendered, index, value, false});
 }
 
@@ -29,12 +31,19 @@ std::uint8_t Opl2Chip::ReadStatus() const {
 void Opl2Chip::Reset() {
   std::lock_guard lock(mutex);
   core->init();
+  written = false;
   if (logging) log.push_back({samplesRendered, 0, 0, true});
 }
 
 void Opl2Chip::Render(std::int16_t* stereo, int frames) {
   std::lock_guard lock(mutex);
-  if (stereo != nullptr && frames > 0) core->update(stereo, frames);
+  if (stereo != nullptr && frames > 0) {
+    if (written) {
+      core->update(stereo, frames);
+    } else {
+      std::fill_n(stereo, static_cast<std::size_t>(frames) * 2, std::int16_t{0});
+    }
+  }
   samplesRendered += frames;
 }
 

@@ -18,6 +18,8 @@ struct OplWrite {
 
 // The OPL2 FM chip behind ports 388h (index) and 389h (data), emulated by libadplug's Nuked
 // OPL3 core at the chip's own 49,716 Hz. Writes and rendering may come from different threads.
+// The core runs from the first write after power-on or a reset, as a card just switched on:
+// until then the chip is silent, and a screen that plays nothing costs no emulation.
 class Opl2Chip {
  public:
   Opl2Chip();
@@ -42,6 +44,7 @@ class Opl2Chip {
   std::unique_ptr<Copl> core;
   std::uint8_t index = 0;
   std::int64_t samplesRendered = 0;
+  bool written = false;  // since power-on or the last reset
   bool logging = false;
   std::vector<OplWrite> log;
 };

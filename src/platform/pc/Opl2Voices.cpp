@@ -70,6 +70,7 @@ struct Opl2Voices::Core {
       } else {
         OPL3_WriteRegBuffered(&chip, write.reg, write.value);
       }
+      written = !write.reset;
     }
     RenderFrames(endSample - samplesRendered, out);
   }
@@ -81,6 +82,7 @@ struct Opl2Voices::Core {
     std::size_t start = out.size();
     out.resize(start + static_cast<std::size_t>(frames) * 2);
     std::int16_t* at = out.data() + start;
+    if (!written) return;  // silent: the frames were added as zeros
     while (frames > 0) {
       Silence();
       int run = WritesPending() ? 1 : frames;
@@ -93,6 +95,7 @@ struct Opl2Voices::Core {
   Voice voice;
   opl3_chip chip{};
   std::int64_t samplesRendered = 0;
+  bool written = false;  // as the chip's: not stepped until its first write after a reset
 };
 
 const char* VoiceName(int voice) { return Voices[voice].name; }

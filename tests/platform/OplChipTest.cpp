@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "pc/Opl2Chip.h"
+#include "pc/Opl2Voices.h"
+
+namespace {
+
+// Channel 1 holding a note with tremolo and vibrato at their deeper settings, so that where the
+// chip's low-frequency oscillators stand when the note starts shows in the sound.
+void PlayNote(pc::Opl2Chip& chip) {
+  for (auto [reg, value] : {std::pair{0xBD, 0xC0}, {0x20, 0xC1}, {0x23, 0xC1}, {0x40, 0x10}, {0x43, 0x00},
+                            {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77}, {0xA0, 0x98}, {0xB0, 0x31}}) {
+    chip.WriteIndex(static_cast<std::uint8_t>(reg));
+    chip.WriteData(static_cast<std::uint8_t>(value));
+  }
+}
+
+std::vector<std::int16_t> Rendered(pc::Opl2Chip& chip, int frames) {
+  std::vector<std::int16_t> stereo(static_cast<std::size_t>(frames) * 2, 1);
+  chip.Render(stereo.data(), frames);
+  return stereo;
+}
+
+bool Silent(const std::vector<std::int16_t>& stereo) {
+  return std::all_of(stereo.begin(), stereo.end(), [](std::int16_t sample) { return sample == 0; });
+}
+
+// Until its first write after power-on or a reset the chip is silent and its core stands still,
+// so a note sounds the same whenever it is the first thing played.
+TEST(OplChip, TheCoreRunsFromTheFirstWriteAfterPowerOnOrAReset) {
+  pc::Opl2Chip fresh;
+  PlayNote(fresh);
+  const std::vector<std::int16_t> atOnce = Rendered(fresh, 20'000);
+  ASSERT_FALSE(Silent(atOnce));
+
+  pc::Opl2Chip later;
+  EXPECT_TRUE(Silent(Rendered(later, 50'000)));
+  PlayNote(later);
+  EXPECT_EQ(Rendered(later, 20'000), atOnce);
+
+  later.Reset();
+  EXPECT_TRUE(Silent(Rendered(later, 3'000)));
+  PlayNote(later);
+  EXPECT_EQ(Rendered(later, 20'000), atOnce);
+}
+
+// The voices follow the same rule, so a song that starts late still adds up to the chip's output.
+TEST(OplChip, VoicesOfALateStartAddUpToTheChip) {
+  pc::Opl2Chip chip;
+  chip.EnableLog(true);
+  std::vector<std::int16_t> mix = Rendered(chip, 30'000);
+  PlayNote(chip);
+  std::vector<std::int16_t> played = Rendered(chip, 20'000);
+  mix.insert(mix.end(), played.begin(), played.end());
+
+  pc::Opl2Voices voices;
+  pc::Opl2Voices::Buffers buffers;
+  voices.Render(chip.TakeLog(), 50'000, buffers);
+  std::vector<int> sum(mix.size(), 0);
+  for (const std::vector<std::int16_t>& voice : buffers) {
+    ASSERT_EQ(voice.size(), mix.size());
+    for (std::size_t i = 0; i < voice.size(); ++i) sum[i] += voice[i];
+  }
+  int apart = 0;
+  for (std::size_t i = 0; i < mix.size(); ++i) apart = std::max(apart, std::abs(sum[i] - mix[i]));
+  EXPECT_LE(apart, 1);
+}
+
+}  // namespace
