@@ -12,8 +12,17 @@ namespace {
 // Channel 1 holding a note with tremolo and vibrato at their deeper settings, so that where the
 // chip's low-frequency oscillators stand when the note starts shows in the sound.
 void PlayNote(pc::Opl2Chip& chip) {
-  for (auto [reg, value] : {std::pair{0xBD, 0xC0}, {0x20, 0xC1}, {0x23, 0xC1}, {0x40, 0x10}, {0x43, 0x00},
-                            {0x60, 0xF0}, {0x63, 0xF0}, {0x80, 0x77}, {0x83, 0x77}, {0xA0, 0x98}, {0xB0, 0x31}}) {
+  for (auto [reg, value] : {std::pair{0xBD, 0xC0},
+                            {0x20, 0xC1},
+                            {0x23, 0xC1},
+                            {0x40, 0x10},
+                            {0x43, 0x00},
+                            {0x60, 0xF0},
+                            {0x63, 0xF0},
+                            {0x80, 0x77},
+                            {0x83, 0x77},
+                            {0xA0, 0x98},
+                            {0xB0, 0x31}}) {
     chip.WriteIndex(static_cast<std::uint8_t>(reg));
     chip.WriteData(static_cast<std::uint8_t>(value));
   }
