@@ -53,7 +53,7 @@ void SongRealTimeFactor(benchmark::State& state) {
 }
 BENCHMARK(SongRealTimeFactor)->Unit(benchmark::kMillisecond);
 
-// The same song rendered to a file by Debian's adplay with the same emulator core (Nuked OPL3),
+// The same song rendered to a file by Debian's adplay with the same emulator core (its "nuked" one),
 // for comparison: seconds of music per second of host time for one pass of the order list.
 void AdplayRealTimeFactor(benchmark::State& state) {
   namespace fs = std::filesystem;

@@ -6,9 +6,9 @@
 namespace host {
 
 // The header of a 16-bit stereo PCM file holding `dataBytes` bytes of samples: the plain
-// 44-byte RIFF header while the sizes fit its 32-bit fields, else an RF64 header (EBU Tech
-// 3306: "RF64", a ds64 chunk with the 64-bit sizes, the 32-bit ones at their maximum), which is
-// 36 bytes longer. Without a length (a stream on a pipe), the RIFF header with the lengths left
+// 44-byte RIFF header while the sizes fit its 32-bit fields, else an RF64 header ("RF64",
+// a ds64 chunk with the 64-bit sizes, the 32-bit ones at their maximum), which is 36 bytes
+// longer. Without a length (a stream on a pipe), the RIFF header with the lengths left
 // open, as players reading a pipe accept.
 std::vector<std::uint8_t> WavHeader(int sampleRate, std::optional<std::uint64_t> dataBytes);
 

@@ -16,8 +16,8 @@ struct OplWrite {
   bool reset;
 };
 
-// The OPL2 FM chip behind ports 388h (index) and 389h (data), emulated by libadplug's Nuked
-// OPL3 core at the chip's own 49,716 Hz. Writes and rendering may come from different threads.
+// The OPL2 FM chip behind ports 388h (index) and 389h (data), emulated by libadplug's OPL3
+// emulator core (nukedopl.h) at the chip's own 49,716 Hz. Writes and rendering may come from different threads.
 // The core runs from the first write after power-on or a reset, as a card just switched on:
 // until then the chip is silent, and a screen that plays nothing costs no emulation.
 class Opl2Chip {
