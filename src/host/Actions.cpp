@@ -5,6 +5,7 @@
 #include "AspectPicture.h"
 #include "AtomicFile.h"
 #include "Captures.h"
+#include "ErrorLine.h"
 #include "ProgramEnd.h"
 #include "Renderer.h"
 
@@ -40,7 +41,7 @@ std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges)
   return name;
 }
 
-std::string CheckCaptureTargets(const HostOptions& options) {
+bool CaptureTargetsWritable(const HostOptions& options) {
   std::vector<std::filesystem::path> targets;
   for (const auto& file : {options.audio, options.video, options.opl, options.record}) {
     if (file) targets.push_back(*file);
@@ -49,10 +50,12 @@ std::string CheckCaptureTargets(const HostOptions& options) {
     if (action.IsCapture()) targets.push_back(CaptureFile(action, 1));
   }
   for (const std::filesystem::path& target : targets) {
-    std::string problem = WhyNotWritable(target);
-    if (!problem.empty()) return problem;
+    if (std::string problem = WhyNotWritable(target); !problem.empty()) {
+      SayError(problem);
+      return false;
+    }
   }
-  return {};
+  return true;
 }
 
 void ActionRunner::Perform(const ScriptedAction& action) {

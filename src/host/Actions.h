@@ -41,8 +41,8 @@ class ActionRunner {
 // one keeps its file.
 std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges);
 
-// Every file the options ask to write, checked before anything runs: one line saying why one
-// cannot be written, or empty.
-std::string CheckCaptureTargets(const HostOptions& options);
+// Every file the options ask to write, checked before anything runs; false, after one line on
+// standard error saying why, when one cannot be written.
+bool CaptureTargetsWritable(const HostOptions& options);
 
 }  // namespace host

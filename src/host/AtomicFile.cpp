@@ -14,6 +14,21 @@ namespace host {
 
 namespace {
 std::string Reason(int error) { return std::strerror(error); }
+
+// Puts the bytes out through `put(from, count, done)`, as many calls as it takes; returns 0, or
+// the error that stopped it.
+template <typename Put>
+int PutAll(std::span<const std::uint8_t> bytes, Put put) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t wrote = put(bytes.data() + done, bytes.size() - done, done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0) return errno;
+    if (wrote == 0) return ENOSPC;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return 0;
+}
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path targetPath) : target(std::move(targetPath)) {
@@ -59,25 +74,17 @@ std::FILE* AtomicFile::Stream() {
 }
 
 void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail(Reason(errno));
-    if (put == 0) Fail(Reason(ENOSPC));
-    done += static_cast<std::size_t>(put);
-  }
+  int error = PutAll(bytes, [this](const std::uint8_t* from, std::size_t count, std::size_t) {
+    return ::write(descriptor, from, count);
+  });
+  if (error != 0) Fail(Reason(error));
 }
 
 void AtomicFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) Fail(Reason(errno));
-    if (put == 0) Fail(Reason(ENOSPC));
-    done += static_cast<std::size_t>(put);
-  }
+  int error = PutAll(bytes, [this, offset](const std::uint8_t* from, std::size_t count, std::size_t done) {
+    return ::pwrite(descriptor, from, count, static_cast<off_t>(offset + done));
+  });
+  if (error != 0) Fail(Reason(error));
 }
 
 void AtomicFile::Write(std::string_view text) {

@@ -17,10 +17,7 @@
 namespace host {
 
 int RunHeadless(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram) {
-  if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
-    SayError(problem);
-    return BadCaptureExitCode;
-  }
+  if (!CaptureTargetsWritable(options)) return BadCaptureExitCode;
   pc::Machine machine(MachineOptionsFor(options, pc::ClockKind::Emulated, StartTimeOfDay(options.timeOfDay)));
   PrepareStartScreen(machine, options.cursor);
   pc::CurrentMachineScope inUse(machine);
@@ -68,8 +65,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     bool captureFailed = false;
     if (wav) captureFailed |= !CompleteCapture([&] { wav->Close(); });
     if (video) captureFailed |= !CompleteCapture([&] { video->Finish(machine.Now()); });
-    // The program's last writes fall on the last sample; one more sample holds them.
-    if (opl) captureFailed |= !CompleteCapture([&] { opl->Finish(machine.Chip().SamplesRendered() + 1); });
+    if (opl) captureFailed |= !CompleteCapture([&] { opl->Finish(); });
     // A run stopped by a signal ends there: what it was asked to capture at the end is not its end.
     if (signals.Caught() == 0) actions.RunEndActions();
     return RunExitCode(exitCode, captureFailed || actions.CaptureFailed());

@@ -19,6 +19,9 @@ OplCapture::OplCapture(const std::filesystem::path& path, pc::Opl2Chip& loggedCh
 
 OplCapture::~OplCapture() { chip.EnableLog(false); }
 
+// The last writes fall on the last sample rendered; one more sample holds them.
+void OplCapture::Finish() { Finish(chip.SamplesRendered() + 1); }
+
 void OplCapture::Finish(std::int64_t endSample) {
   chip.EnableLog(false);
   std::vector<pc::OplWrite> writes = WritesOf(chip.TakeLog(), endSample);

@@ -42,6 +42,8 @@ class OplCapture {
 
   // Everything the chip was written before `endSample`.
   void Finish(std::int64_t endSample);
+  // Everything it was written so far, the writes of the last sample rendered included.
+  void Finish();
 
  private:
   OplLogFormat format;

@@ -14,14 +14,13 @@
 namespace host {
 
 WavWriter::WavWriter(const std::filesystem::path& path, int rate) : sampleRate(rate) {
-  std::vector<std::uint8_t> header =
-      WavHeader(sampleRate, path == "-" ? std::nullopt : std::optional<std::uint64_t>(0));
   if (path == "-") {
+    std::vector<std::uint8_t> header = WavHeader(sampleRate, std::nullopt);
     std::fwrite(header.data(), 1, header.size(), stdout);
     return;
   }
   file.emplace(path);
-  file->Write(header);
+  file->Write(WavHeader(sampleRate, 0));
 }
 
 void WavWriter::Append(std::span<const std::int16_t> stereo) {

@@ -168,8 +168,7 @@ class WindowRun {
   // The register log holds what was played, however the run ended; one that cannot be written
   // makes the run fail.
   int FinishCapture(int exitCode) {
-    // The program's last writes fall on the last sample; one more sample holds them.
-    bool failed = opl && !CompleteCapture([this] { opl->Finish(machine.Chip().SamplesRendered() + 1); });
+    bool failed = opl && !CompleteCapture([this] { opl->Finish(); });
     return RunExitCode(exitCode, failed);
   }
 
@@ -278,10 +277,7 @@ struct SdlSession {
 
 int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
               WindowReport* report) {
-  if (std::string problem = CheckCaptureTargets(options); !problem.empty()) {
-    SayError(problem);
-    return BadCaptureExitCode;
-  }
+  if (!CaptureTargetsWritable(options)) return BadCaptureExitCode;
   pc::TimeOfDay startTime = StartTimeOfDay(options.timeOfDay);
   std::optional<SessionRecord> record;
   std::optional<WavWriter> wav;

@@ -15,6 +15,7 @@
 #include "host/Renderer.h"
 #include "pc/Ports.h"
 #include "support/GoodOptions.h"
+#include "support/HeldNote.h"
 #include "support/MediaReader.h"
 #include "support/PngReader.h"
 #include "support/TestMachine.h"
@@ -42,18 +43,7 @@ void CaptureProgram() {
   crt::StartRuntime();
   crt::StartConsole();
   crt::Write("captured in text mode");
-  for (auto [reg, value] : {std::pair{0x20, 0x01},
-                            {0x23, 0x01},
-                            {0x40, 0x10},
-                            {0x43, 0x00},
-                            {0x60, 0xF0},
-                            {0x63, 0xF0},
-                            {0x80, 0x77},
-                            {0x83, 0x77},
-                            {0xA0, 0x98},
-                            {0xB0, 0x31}}) {
-    WriteOpl(static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value));
-  }
+  for (auto [reg, value] : testing_support::HeldNote()) WriteOpl(reg, value);
   toolkit::WaitMs(300);
   pc::Registers registers;
   registers.ax = 0x0013;

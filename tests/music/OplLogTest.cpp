@@ -45,7 +45,7 @@ void PlayTheSongInto(const std::filesystem::path& capture) {
   TestMachine machine;
   host::OplCapture opl(capture, machine->Chip());
   PlayTheSong(*machine);
-  opl.Finish(machine->Chip().SamplesRendered() + 1);
+  opl.Finish();
 }
 
 // libadplug's own players read both logs back: the same writes, in the same order, each within

@@ -1,30 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "pc/Opl2Chip.h"
 #include "pc/Opl2Voices.h"
+#include "support/HeldNote.h"
 
 namespace {
 
-// Channel 1 holding a note with tremolo and vibrato at their deeper settings, so that where the
-// chip's low-frequency oscillators stand when the note starts shows in the sound.
 void PlayNote(pc::Opl2Chip& chip) {
-  for (auto [reg, value] : {std::pair{0xBD, 0xC0},
-                            {0x20, 0xC1},
-                            {0x23, 0xC1},
-                            {0x40, 0x10},
-                            {0x43, 0x00},
-                            {0x60, 0xF0},
-                            {0x63, 0xF0},
-                            {0x80, 0x77},
-                            {0x83, 0x77},
-                            {0xA0, 0x98},
-                            {0xB0, 0x31}}) {
-    chip.WriteIndex(static_cast<std::uint8_t>(reg));
-    chip.WriteData(static_cast<std::uint8_t>(value));
+  for (auto [reg, value] : testing_support::HeldNote(testing_support::Wavering::Deep)) {
+    chip.WriteIndex(reg);
+    chip.WriteData(value);
   }
 }
 

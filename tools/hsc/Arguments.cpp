@@ -8,13 +8,15 @@
 #include <cstdio>
 
 #include "host/OplLog.h"
+#include "host/Shortened.h"
 
 namespace hsc_tool {
 
 namespace {
 
-constexpr std::size_t LongestQuote = 24;
-constexpr std::size_t LongestParserLine = 120;
+// How much of a value, and of a line of the parser's, an error line keeps before its "...".
+constexpr std::size_t LongestQuote = 24 + 3;
+constexpr std::size_t LongestParserLine = 120 + 3;
 
 // The number that the whole text spells, if it spells one.
 template <typename Number>
@@ -69,10 +71,11 @@ void AddLength(CLI::App& command, Texts& texts) {
 }  // namespace
 
 std::string Quoted(const std::string& text) {
-  std::string shown;
-  for (char letter : text.substr(0, LongestQuote))
-    shown += std::isprint(static_cast<unsigned char>(letter)) ? letter : '?';
-  return "\"" + shown + (text.size() > LongestQuote ? "...\"" : "\"");
+  std::string shown = host::Shortened(text, LongestQuote);
+  for (char& letter : shown) {
+    if (!std::isprint(static_cast<unsigned char>(letter))) letter = '?';
+  }
+  return "\"" + shown + "\"";
 }
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
@@ -116,7 +119,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     for (char& letter : line) {
       if (!std::isprint(static_cast<unsigned char>(letter))) letter = ' ';
     }
-    if (line.size() > LongestParserLine) line = line.substr(0, LongestParserLine) + "...";
+    line = host::Shortened(line, LongestParserLine);
     throw BadArgument(line + " (--help for usage)");
   }
 
