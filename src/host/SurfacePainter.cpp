@@ -14,9 +14,11 @@ namespace {
 constexpr Size GraphicsSize{pc::GraphicsWidth, pc::GraphicsHeight};
 constexpr Size TextSize{TextImageWidth, TextImageHeight};
 constexpr int TextRowBytes = pc::TextColumns * 2;
-// Changes are sent to the display by strips of this many rows of the frame, each only as wide as
-// its changed pixels: the scene's dots, lens and cycling colour leave most of a strip alike.
+// Changes are found and sent to the display by tiles of this many rows and columns of the frame,
+// neighbouring changed tiles of a strip of rows together, each only as large as its changed
+// pixels: the scene's dots, lens and cycling colour leave most of a strip alike.
 constexpr int StripRows = 8;
+constexpr int TileColumns = 32;
 
 std::uint32_t Colour(const pc::Frame& frame, int dacIndex, const SDL_PixelFormat* format) {
   const std::uint8_t* entry = &frame.dac[static_cast<std::size_t>(dacIndex) * 3];
@@ -28,13 +30,63 @@ std::uint32_t* CanvasRow(const Canvas& canvas, int y) {
                                           static_cast<std::ptrdiff_t>(canvas.pitchBytes) * y);
 }
 
-// The first and one past the last of `count` rows for which `differs` holds; empty when none.
+// The first and one past the last of [first, end) for which `differs` holds; empty when none.
 template <typename Differs>
-SharpScaler::RowRange ChangedRows(int first, int end, Differs differs) {
+SharpScaler::RowRange DifferingRun(int first, int end, Differs differs) {
   while (first < end && !differs(first)) ++first;
   if (first == end) return {0, 0};
   while (!differs(end - 1)) --end;
   return {first, end};
+}
+
+// Whether any of `count` pixels changed its index or has one of four recoloured indices: a
+// branch-free loop of compares, which the compiler turns into vector instructions, where a table
+// look-up for each pixel would not be.
+bool AnyChanged(const std::uint8_t* now, const std::uint8_t* before, int count,
+                const std::array<std::uint8_t, 4>& recoloured) {
+  unsigned changed = 0;
+  for (int x = 0; x < count; ++x) {
+    std::uint8_t pixel = now[x];
+    changed |= static_cast<unsigned>(pixel ^ before[x]) | (pixel == recoloured[0]) | (pixel == recoloured[1]) |
+               (pixel == recoloured[2]) | (pixel == recoloured[3]);
+  }
+  return changed != 0;
+}
+
+SharpScaler::RowRange Union(SharpScaler::RowRange a, SharpScaler::RowRange b) {
+  if (a.end <= a.first) return b;
+  return {std::min(a.first, b.first), std::max(a.end, b.end)};
+}
+
+// The changes among rows `rows` of an image `width` wide, tile by tile, where `changedIn(y, first,
+// end)` gives the run of changed pixels of row y within columns [first, end).
+template <typename ChangedIn>
+std::vector<SurfacePainter::Change> ChangedTiles(SharpScaler::RowRange rows, int width, ChangedIn changedIn) {
+  std::vector<SurfacePainter::Change> changes;
+  int tiles = (width + TileColumns - 1) / TileColumns;
+  std::vector<SurfacePainter::Change> strip(static_cast<std::size_t>(tiles));
+  for (int top = rows.first / StripRows * StripRows; top < rows.end; top += StripRows) {
+    std::fill(strip.begin(), strip.end(), SurfacePainter::Change{});
+    for (int y = std::max(top, rows.first); y < std::min(top + StripRows, rows.end); ++y) {
+      for (int tile = 0; tile < tiles; ++tile) {
+        SharpScaler::RowRange run = changedIn(y, tile * TileColumns, std::min((tile + 1) * TileColumns, width));
+        if (run.end <= run.first) continue;
+        strip[tile].rows = Union(strip[tile].rows, {y, y + 1});
+        strip[tile].columns = Union(strip[tile].columns, run);
+      }
+    }
+    // Neighbouring changed tiles go together.
+    for (int tile = 0; tile < tiles; ++tile) {
+      if (strip[tile].rows.end == 0) continue;
+      SurfacePainter::Change change = strip[tile];
+      for (; tile + 1 < tiles && strip[tile + 1].rows.end != 0; ++tile) {
+        change.rows = Union(change.rows, strip[tile + 1].rows);
+        change.columns = Union(change.columns, strip[tile + 1].columns);
+      }
+      changes.push_back(change);
+    }
+  }
+  return changes;
 }
 
 }  // namespace
@@ -57,23 +109,61 @@ bool SurfacePainter::Prepared(Size frameSize, const Canvas& canvas) {
   return false;
 }
 
-SharpScaler::RowRange SurfacePainter::RowsToRender(const pc::Frame& frame, int imageHeight) const {
-  if (frame.mode != last.mode || frame.dac != last.dac) return {0, imageHeight};
-  if (frame.mode == pc::VideoMode::Graphics320x200) {
-    return ChangedRows(0, pc::GraphicsHeight, [&](int y) {
-      std::size_t start = static_cast<std::size_t>(y) * pc::GraphicsWidth;
-      return std::memcmp(&frame.pixels[start], &last.pixels[start], pc::GraphicsWidth) != 0;
-    });
+// A pixel changed when its palette index did or the colour at its index did: the indexed frame
+// is compared, a quarter of the painted one, and only changed pixels are looked up.
+std::vector<SurfacePainter::Change> SurfacePainter::TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format,
+                                                                 bool whole) {
+  GraphicsColours colours;
+  for (int i = 0; i < 256; ++i) colours[i] = Colour(frame, i, format);
+  if (whole) {
+    drawnColours = colours;
+    RenderGraphicsInto(frame, colours, drawn.data(), pc::GraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
+    return {};
   }
-  if (frame.cursorStart != last.cursorStart || frame.cursorEnd != last.cursorEnd ||
+  // The scene cycles one colour a frame; a fade recolours many.
+  std::array<bool, 256> recoloured{};
+  std::vector<std::uint8_t> recolouredIndices;
+  for (int i = 0; i < 256; ++i) {
+    recoloured[i] = colours[i] != drawnColours[i];
+    if (recoloured[i]) recolouredIndices.push_back(static_cast<std::uint8_t>(i));
+  }
+  drawnColours = colours;
+  std::array<std::uint8_t, 4> few{};
+  bool fewRecoloured = !recolouredIndices.empty() && recolouredIndices.size() <= few.size();
+  if (fewRecoloured) {
+    few.fill(recolouredIndices[0]);
+    std::copy(recolouredIndices.begin(), recolouredIndices.end(), few.begin());
+  }
+  auto changedIn = [&](int y, int first, int end) -> SharpScaler::RowRange {
+    const std::uint8_t* now = &frame.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
+    const std::uint8_t* before = &last.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
+    bool unchanged = recolouredIndices.empty()
+                         ? std::memcmp(now + first, before + first, static_cast<std::size_t>(end - first)) == 0
+                         : fewRecoloured && !AnyChanged(now + first, before + first, end - first, few);
+    if (unchanged) return {0, 0};
+    return DifferingRun(first, end, [&](int x) { return now[x] != before[x] || recoloured[now[x]]; });
+  };
+  std::vector<Change> changes = ChangedTiles({0, pc::GraphicsHeight}, pc::GraphicsWidth, changedIn);
+  for (const Change& change : changes) {
+    for (int y = change.rows.first; y < change.rows.end; ++y) {
+      const std::uint8_t* in = &frame.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
+      std::uint32_t* out = &drawn[static_cast<std::size_t>(y) * pc::GraphicsWidth];
+      for (int x = change.columns.first; x < change.columns.end; ++x) out[x] = colours[in[x]];
+    }
+  }
+  return changes;
+}
+
+SharpScaler::RowRange SurfacePainter::TextRowsToRender(const pc::Frame& frame) const {
+  if (frame.dac != last.dac || frame.cursorStart != last.cursorStart || frame.cursorEnd != last.cursorEnd ||
       frame.cursorCell != last.cursorCell || frame.presetRowScan != last.presetRowScan) {
-    return {0, imageHeight};
+    return {0, TextImageHeight};
   }
   // A character row changes with its characters, with the cursor's blink when the cursor is in
   // it, and with the characters' blink when one of them blinks.
   bool cursorBlinked = CursorShown(frame) != CursorShown(last);
   bool charactersBlinked = BlinkingCharactersShown(frame) != BlinkingCharactersShown(last);
-  SharpScaler::RowRange rows = ChangedRows(0, pc::TextRows, [&](int row) {
+  SharpScaler::RowRange rows = DifferingRun(0, pc::TextRows, [&](int row) {
     const std::uint8_t* now = &frame.text[row * TextRowBytes];
     if (std::memcmp(now, &last.text[row * TextRowBytes], TextRowBytes) != 0) return true;
     if (cursorBlinked && frame.cursorCell / pc::TextColumns == row) return true;
@@ -86,65 +176,60 @@ SharpScaler::RowRange SurfacePainter::RowsToRender(const pc::Frame& frame, int i
   if (rows.end == 0) return rows;
   // Preset Row Scan moves every character row up by that many scan lines.
   int shift = frame.presetRowScan & 0x1F;
-  return {std::max(rows.first * TextCellHeight - shift, 0), std::min(rows.end * TextCellHeight - shift, imageHeight)};
+  return {std::max(rows.first * TextCellHeight - shift, 0),
+          std::min(rows.end * TextCellHeight - shift, TextImageHeight)};
 }
 
-void SurfacePainter::Render(const pc::Frame& frame, const SDL_PixelFormat* format, SharpScaler::RowRange rows) {
-  int pitchBytes = scaler->Source().width * static_cast<int>(sizeof(std::uint32_t));
-  if (frame.mode == pc::VideoMode::Graphics320x200) {
-    GraphicsColours colours;
-    for (int i = 0; i < 256; ++i) colours[i] = Colour(frame, i, format);
-    RenderGraphicsInto(frame, colours, rendered.data(), pitchBytes, rows.first, rows.end);
-  } else {
-    TextColours colours;
-    for (int i = 0; i < 16; ++i) colours[i] = Colour(frame, pc::TextColourDacIndex[i], format);
-    RenderTextInto(frame, colours, rendered.data(), pitchBytes, rows.first, rows.end);
+// Text is rendered where its characters changed and compared painted, pixel by pixel.
+std::vector<SurfacePainter::Change> SurfacePainter::TakeText(const pc::Frame& frame, const SDL_PixelFormat* format,
+                                                             bool whole) {
+  TextColours colours;
+  for (int i = 0; i < 16; ++i) colours[i] = Colour(frame, pc::TextColourDacIndex[i], format);
+  constexpr int PitchBytes = TextImageWidth * static_cast<int>(sizeof(std::uint32_t));
+  if (whole) {
+    RenderTextInto(frame, colours, drawn.data(), PitchBytes);
+    return {};
   }
-}
-
-std::vector<SurfacePainter::Change> SurfacePainter::TakeChanges(SharpScaler::RowRange rows, int imageWidth) {
-  std::vector<Change> changes;
-  auto at = [imageWidth](std::vector<std::uint32_t>& image, int y) {
-    return &image[static_cast<std::size_t>(y) * imageWidth];
+  SharpScaler::RowRange rows = TextRowsToRender(frame);
+  if (rows.end <= rows.first) return {};
+  RenderTextInto(frame, colours, rendered.data(), PitchBytes, rows.first, rows.end);
+  auto at = [](std::vector<std::uint32_t>& image, int y) {
+    return &image[static_cast<std::size_t>(y) * TextImageWidth];
   };
-  for (int strip = rows.first / StripRows * StripRows; strip < rows.end; strip += StripRows) {
-    Change change{{0, 0}, {imageWidth, 0}};
-    for (int y = std::max(strip, rows.first); y < std::min(strip + StripRows, rows.end); ++y) {
-      const std::uint32_t* before = at(drawn, y);
-      const std::uint32_t* now = at(rendered, y);
-      if (std::memcmp(before, now, static_cast<std::size_t>(imageWidth) * sizeof(std::uint32_t)) == 0) continue;
-      int left = 0, right = imageWidth;
-      while (before[left] == now[left]) ++left;
-      while (before[right - 1] == now[right - 1]) --right;
-      if (change.rows.end == 0) change.rows.first = y;
-      change.rows.end = y + 1;
-      change.columns = {std::min(change.columns.first, left), std::max(change.columns.end, right)};
+  auto changedIn = [&](int y, int first, int end) -> SharpScaler::RowRange {
+    const std::uint32_t* now = at(rendered, y);
+    const std::uint32_t* before = at(drawn, y);
+    if (std::memcmp(now + first, before + first, static_cast<std::size_t>(end - first) * sizeof(std::uint32_t)) == 0) {
+      return {0, 0};
     }
-    if (change.rows.end == 0) continue;
-    std::copy(at(rendered, change.rows.first), at(rendered, change.rows.end), at(drawn, change.rows.first));
-    changes.push_back(change);
+    return DifferingRun(first, end, [&](int x) { return now[x] != before[x]; });
+  };
+  std::vector<Change> changes = ChangedTiles(rows, TextImageWidth, changedIn);
+  for (const Change& change : changes) {
+    for (int y = change.rows.first; y < change.rows.end; ++y) {
+      std::copy(at(rendered, y) + change.columns.first, at(rendered, y) + change.columns.end,
+                at(drawn, y) + change.columns.first);
+    }
   }
   return changes;
 }
 
 std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas) {
-  Size frameSize = frame.mode == pc::VideoMode::Graphics320x200 ? GraphicsSize : TextSize;
+  bool graphics = frame.mode == pc::VideoMode::Graphics320x200;
+  Size frameSize = graphics ? GraphicsSize : TextSize;
   bool whole = !Prepared(frameSize, canvas);
-  SharpScaler::RowRange rows =
-      whole ? SharpScaler::RowRange{0, frameSize.height} : RowsToRender(frame, frameSize.height);
+  std::vector<Change> changes =
+      graphics ? TakeGraphics(frame, canvas.format, whole) : TakeText(frame, canvas.format, whole);
   last = frame;
-  if (rows.end <= rows.first) return {};
-  Render(frame, canvas.format, rows);
   int pitchBytes = frameSize.width * static_cast<int>(sizeof(std::uint32_t));
   std::uint32_t* pictureStart = CanvasRow(canvas, picture.y) + picture.x;
   if (whole) {
-    std::swap(drawn, rendered);
     scaler->Scale(drawn.data(), pitchBytes, pictureStart, canvas.pitchBytes);
     return {{0, 0, canvas.size.width, canvas.size.height}};
   }
-  // Every changed row is taken before any is scaled: a blended row reads two strips.
+  // Every change is taken into `drawn` before any is scaled: a blended pixel reads two tiles.
   std::vector<Rect> parts;
-  for (const Change& change : TakeChanges(rows, frameSize.width)) {
+  for (const Change& change : changes) {
     SharpScaler::RowRange band = scaler->DestinationRows(change.rows.first, change.rows.end);
     SharpScaler::RowRange across = scaler->DestinationColumns(change.columns.first, change.columns.end);
     scaler->ScalePart(drawn.data(), pitchBytes, pictureStart, canvas.pitchBytes, band, across);

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,36 +22,39 @@ struct Canvas {
 };
 
 // Paints latched frames into the largest 4:3 picture of a canvas, sharply scaled, with black bars
-// around it. It keeps the last frame it painted, so that it draws again only the rows that changed.
+// around it. It keeps the last frame it painted, so that it draws again only the tiles of the
+// picture that changed.
 class SurfacePainter {
  public:
   // Returns the parts of the canvas that changed (none when nothing did): all of it on the first
-  // paint, after Forget, or when the canvas or the video mode changed; else, for each strip of a
-  // few rows of the frame, the part of the picture that reads its changed pixels.
+  // paint, after Forget, or when the canvas or the video mode changed; else, for each run of
+  // neighbouring tiles of the frame with changed pixels, the part of the picture that reads them.
   std::vector<Rect> Paint(const pc::Frame& frame, const Canvas& canvas);
   // The next paint draws the whole canvas, bars included.
   void Forget() { scaler.reset(); }
 
- private:
-  // False when nothing was painted yet on this canvas in this mode; then it is made ready.
-  bool Prepared(Size frameSize, const Canvas& canvas);
-  // The rows of the frame's image that may differ from the last frame painted.
-  SharpScaler::RowRange RowsToRender(const pc::Frame& frame, int imageHeight) const;
-  void Render(const pc::Frame& frame, const SDL_PixelFormat* format, SharpScaler::RowRange rows);
-  // Takes the rendered rows that differ from the drawn ones into the drawn image; returns the
-  // changed columns and rows of each strip.
+  // The frame's pixels that changed, by runs of tiles: rows and columns just wide enough.
   struct Change {
     SharpScaler::RowRange rows, columns;
   };
-  std::vector<Change> TakeChanges(SharpScaler::RowRange rows, int imageWidth);
+
+ private:
+  // False when nothing was painted yet on this canvas in this mode; then it is made ready.
+  bool Prepared(Size frameSize, const Canvas& canvas);
+  // Brings `drawn` up to the frame, wholly or where it changed, and returns the changes.
+  std::vector<Change> TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
+  std::vector<Change> TakeText(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
+  // The character rows' scan lines of the text image that may differ from the last frame painted.
+  SharpScaler::RowRange TextRowsToRender(const pc::Frame& frame) const;
 
   std::optional<SharpScaler> scaler;
   Rect picture;
   Size canvasSize;
   Uint32 canvasFormat = 0;
-  pc::Frame last;                       // the frame painted last
-  std::vector<std::uint32_t> drawn;     // its image in the canvas's format, as the scaler read it
-  std::vector<std::uint32_t> rendered;  // the new frame's image, valid in the rows just rendered
+  pc::Frame last;                                 // the frame painted last
+  std::vector<std::uint32_t> drawn;               // its image in the canvas's format, as the scaler read it
+  std::vector<std::uint32_t> rendered;            // a new text frame's image, valid in the rows just rendered
+  std::array<std::uint32_t, 256> drawnColours{};  // the graphics palette that `drawn` shows
 };
 
 }  // namespace host

@@ -1,6 +1,6 @@
 // The painter behind the window's software path: what it paints is the reference renderer's
 // frame scaled sharply into the picture with black bars, and after the first paint it redraws
-// and reports only the rows that read a changed row of the frame.
+// and reports only the parts that read changed pixels of the frame.
 #include <gtest/gtest.h>
 #include <SDL.h>
 
@@ -166,7 +166,7 @@ TEST(SurfacePainter, TheCursorsBlinkRedrawsOnlyTheCursorsCell) {
   EXPECT_TRUE(painter.Paint(frame, canvas.Canvas()).empty());
 }
 
-TEST(SurfacePainter, GraphicsRedrawOnlyChangedPixelsStripByStripAndAColourNoPixelUsesChangesNothing) {
+TEST(SurfacePainter, GraphicsRedrawOnlyChangedPixelsTileByTileAndAColourNoPixelUsesChangesNothing) {
   RgbaCanvas canvas({960, 720});
   host::SurfacePainter painter;
   pc::Frame frame;
@@ -180,16 +180,29 @@ TEST(SurfacePainter, GraphicsRedrawOnlyChangedPixelsStripByStripAndAColourNoPixe
   frame.dac[250 * 3] ^= 0x3F;  // colour 250 is on no pixel
   EXPECT_TRUE(painter.Paint(frame, canvas.Canvas()).empty());
 
-  // Two changes far apart in one strip of rows and one in the next strip; a third far below.
-  for (int x = 100; x < 120; ++x) frame.pixels[120 * 320 + x] = 250;
+  // In the strip of rows 120..127: changes far apart (tiles 0 and 2) and in neighbouring tiles
+  // (4 and 5); one in the next strip, one far below.
+  for (int x = 70; x < 90; ++x) frame.pixels[120 * 320 + x] = 250;
   frame.pixels[122 * 320 + 5] = 1;
+  frame.pixels[121 * 320 + 140] = 1;
+  frame.pixels[126 * 320 + 170] = 1;
   frame.pixels[129 * 320 + 300] = 2;
   frame.pixels[190 * 320 + 160] = 3;
   std::vector<host::Rect> parts = painter.Paint(frame, canvas.Canvas());
-  ASSERT_EQ(parts.size(), 3u);
-  ExpectSameRect(parts[0], Reading({320, 200}, {960, 720}, {120, 123}, {5, 120}));
-  ExpectSameRect(parts[1], Reading({320, 200}, {960, 720}, {129, 130}, {300, 301}));
-  ExpectSameRect(parts[2], Reading({320, 200}, {960, 720}, {190, 191}, {160, 161}));
+  ASSERT_EQ(parts.size(), 5u);
+  ExpectSameRect(parts[0], Reading({320, 200}, {960, 720}, {122, 123}, {5, 6}));
+  ExpectSameRect(parts[1], Reading({320, 200}, {960, 720}, {120, 121}, {70, 90}));
+  ExpectSameRect(parts[2], Reading({320, 200}, {960, 720}, {121, 127}, {140, 171}));
+  ExpectSameRect(parts[3], Reading({320, 200}, {960, 720}, {129, 130}, {300, 301}));
+  ExpectSameRect(parts[4], Reading({320, 200}, {960, 720}, {190, 191}, {160, 161}));
+  ExpectCanvas(canvas, frame, parts, true);
+
+  // A new colour for the pixels of colour 250 (now only row 120's) redraws only them.
+  canvas.Poison();
+  frame.dac[250 * 3 + 1] ^= 0x3F;
+  parts = painter.Paint(frame, canvas.Canvas());
+  ASSERT_EQ(parts.size(), 1u);
+  ExpectSameRect(parts[0], Reading({320, 200}, {960, 720}, {120, 121}, {70, 90}));
   ExpectCanvas(canvas, frame, parts, true);
 
   // A new canvas (the window was resized) is painted whole again.

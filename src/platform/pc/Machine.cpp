@@ -117,7 +117,9 @@ Nanoseconds Machine::NextEventTime() const {
   return next;
 }
 
-// The real clock's one rule: nothing on the timeline happens before the wall clock reaches it.
+// The real clock's one rule: no refresh happens before the wall clock reaches it. A refresh is
+// where the program meets the world (its frame is shown, posted input is taken), so between two
+// refreshes it may run ahead unseen, in one go instead of a sleep for every little wait.
 // Before sleeping, the sound so far goes to the sink, so the device never waits for a tick.
 void Machine::PaceTo(Nanoseconds time) {
   if (clockKind != ClockKind::Real) return;
@@ -132,9 +134,9 @@ void Machine::RunEventsUntil(Nanoseconds time) {
   for (;;) {
     Nanoseconds next = NextEventTime();
     if (next > time) break;
-    PaceTo(next);
     now = std::max(now, next);
     if (vga.RefreshTime(refreshes) == next) {
+      PaceTo(next);
       LatchFrame(refreshes);
       TakePostedInput();
     } else if (SampleTime(TickSample(ticks + 1)) == next) {
@@ -147,7 +149,6 @@ void Machine::RunEventsUntil(Nanoseconds time) {
       action();
     }
   }
-  PaceTo(time);
   now = std::max(now, time);
 }
 

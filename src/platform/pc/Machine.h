@@ -64,10 +64,10 @@ class Machine {
   // only, never by what the host spends, so both clocks share one timeline.
   Nanoseconds Now() const { return now; }
   // Any thread: how far the wall clock has come on the machine's timeline. On the real clock
-  // the machine never runs ahead of it.
+  // the machine runs ahead of it by less than a refresh.
   Nanoseconds WallNow() const;
   // Blocks the program until `time`, running every event due on the way, in time order. On the
-  // real clock each event waits for its moment on the wall clock; a host that fell behind runs
+  // real clock each refresh waits for its moment on the wall clock; a host that fell behind runs
   // the events without sleeping until it has caught up, so no later event moves.
   void WaitUntil(Nanoseconds time);
   void WaitFor(Nanoseconds duration) { WaitUntil(Now() + duration); }
