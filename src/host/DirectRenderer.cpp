@@ -8,9 +8,6 @@ namespace {
 
 constexpr int CellWidth = TextCellWidth;
 constexpr int CellHeight = TextCellHeight;
-// Blinking characters show for 16 refreshes and hide for 16; the cursor toggles every 8.
-constexpr int CharacterBlinkFrames = 16;
-constexpr int CursorBlinkFrames = 8;
 constexpr std::uint16_t AllNineLit = 0x1FF;
 
 std::uint32_t* Row(std::uint32_t* pixels, int pitchBytes, int y) {
@@ -49,17 +46,11 @@ void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, 
   }
 }
 
-bool BlinkingCharactersShown(const pc::Frame& frame) { return (frame.refresh / CharacterBlinkFrames) % 2 == 0; }
-
-bool CursorShown(const pc::Frame& frame) {
-  return (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & 0x20) == 0;
-}
-
 void RenderTextInto(const pc::Frame& frame, const TextColours& colours, std::uint32_t* pixels, int pitchBytes,
                     int firstRow, int endRow) {
   const NineDotFont& font = TheNineDotFont();
-  bool blinkVisible = BlinkingCharactersShown(frame);
-  bool cursorVisible = CursorShown(frame);
+  bool blinkVisible = pc::BlinkingCharactersShown(frame);
+  bool cursorVisible = pc::CursorShown(frame);
   int cursorFirst = frame.cursorStart & 0x1F;
   int cursorLast = frame.cursorEnd & 0x1F;
   int shift = frame.presetRowScan & 0x1F;

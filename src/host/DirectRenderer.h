@@ -23,8 +23,4 @@ void RenderGraphicsInto(const pc::Frame& frame, const GraphicsColours& colours, 
 void RenderTextInto(const pc::Frame& frame, const TextColours& colours, std::uint32_t* pixels, int pitchBytes,
                     int firstRow = 0, int endRow = TextImageHeight);
 
-// The two blink phases of a text frame: blinking characters shown, the cursor shown.
-bool BlinkingCharactersShown(const pc::Frame& frame);
-bool CursorShown(const pc::Frame& frame);
-
 }  // namespace host

@@ -6,7 +6,11 @@ namespace host {
 
 void PlaybackBuffer::Push(std::span<const std::int16_t> stereo) {
   std::lock_guard lock(mutex);
+  auto most = static_cast<std::size_t>(mostFrames) * 2;
+  auto lead = static_cast<std::size_t>(leadFrames) * 2;
+  if (stereo.size() > most) stereo = stereo.last(lead);
   samples.insert(samples.end(), stereo.begin(), stereo.end());
+  if (samples.size() > most) samples.erase(samples.begin(), samples.end() - static_cast<std::ptrdiff_t>(lead));
 }
 
 void PlaybackBuffer::Pull(std::int16_t* stereo, int frames) {
@@ -18,9 +22,6 @@ void PlaybackBuffer::Pull(std::int16_t* stereo, int frames) {
   samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(taken));
   std::fill(stereo + taken, stereo + wanted, std::int16_t{0});
   if (taken < wanted) playing = false;
-  auto most = static_cast<std::size_t>(mostFrames) * 2;
-  auto lead = static_cast<std::size_t>(leadFrames) * 2;
-  if (samples.size() > most) samples.erase(samples.begin(), samples.end() - static_cast<std::ptrdiff_t>(lead));
 }
 
 }  // namespace host

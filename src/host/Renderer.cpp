@@ -12,9 +12,6 @@ constexpr int CellWidth = 9;
 constexpr int CellHeight = 16;
 constexpr int TextWidth = pc::TextColumns * CellWidth;
 constexpr int TextHeight = pc::TextRows * CellHeight;
-// Blinking characters show for 16 refreshes and hide for 16; the cursor toggles every 8.
-constexpr int CharacterBlinkFrames = 16;
-constexpr int CursorBlinkFrames = 8;
 
 void Put(std::uint8_t* pixel, const std::uint8_t* dacEntry) {
   pixel[0] = DacToByte(dacEntry[0]);
@@ -43,8 +40,8 @@ bool GlyphBit(const VgaFont& font, std::uint8_t character, int line, int x) {
 template <typename Plot>
 void DrawText(const pc::Frame& frame, Plot plot) {
   const VgaFont& font = TheVgaFont();
-  bool blinkVisible = (frame.refresh / CharacterBlinkFrames) % 2 == 0;
-  bool cursorVisible = (frame.refresh / CursorBlinkFrames) % 2 == 0 && (frame.cursorStart & pc::cursor::OffBit) == 0;
+  bool blinkVisible = pc::BlinkingCharactersShown(frame);
+  bool cursorVisible = pc::CursorShown(frame);
   int cursorFirst = frame.cursorStart & pc::cursor::LineMask;
   int cursorLast = frame.cursorEnd & pc::cursor::LineMask;
   int shift = frame.presetRowScan & 0x1F;

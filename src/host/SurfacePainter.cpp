@@ -161,8 +161,8 @@ SharpScaler::RowRange SurfacePainter::TextRowsToRender(const pc::Frame& frame) c
   }
   // A character row changes with its characters, with the cursor's blink when the cursor is in
   // it, and with the characters' blink when one of them blinks.
-  bool cursorBlinked = CursorShown(frame) != CursorShown(last);
-  bool charactersBlinked = BlinkingCharactersShown(frame) != BlinkingCharactersShown(last);
+  bool cursorBlinked = pc::CursorShown(frame) != pc::CursorShown(last);
+  bool charactersBlinked = pc::BlinkingCharactersShown(frame) != pc::BlinkingCharactersShown(last);
   SharpScaler::RowRange rows = DifferingRun(0, pc::TextRows, [&](int row) {
     const std::uint8_t* now = &frame.text[row * TextRowBytes];
     if (std::memcmp(now, &last.text[row * TextRowBytes], TextRowBytes) != 0) return true;

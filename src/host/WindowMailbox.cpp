@@ -2,20 +2,8 @@
 
 namespace host {
 
-namespace {
-constexpr std::uint64_t BlinkStepFrames = 8;
-}
-
-bool SameOnScreen(const pc::Frame& a, const pc::Frame& b) {
-  if (a.mode != b.mode || a.dac != b.dac) return false;
-  if (a.mode == pc::VideoMode::Graphics320x200) return a.pixels == b.pixels;
-  return a.text == b.text && a.cursorStart == b.cursorStart && a.cursorEnd == b.cursorEnd &&
-         a.cursorCell == b.cursorCell && a.presetRowScan == b.presetRowScan &&
-         a.refresh / BlinkStepFrames == b.refresh / BlinkStepFrames;
-}
-
 bool FrameMailbox::Post(const pc::Frame& frame, pc::Nanoseconds refreshTime) {
-  if (anyPosted && SameOnScreen(frame, lastPosted)) return false;
+  if (anyPosted && pc::SameOnScreen(frame, lastPosted)) return false;
   lastPosted = frame;
   anyPosted = true;
   std::lock_guard lock(mutex);

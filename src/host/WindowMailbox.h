@@ -12,10 +12,6 @@ struct LatchedFrame {
   pc::Nanoseconds refreshTime = 0;
 };
 
-// True when a monitor would show the two frames alike. In text mode the blink phase counts
-// too: the cursor toggles every 8 refreshes and blinking characters every 16.
-bool SameOnScreen(const pc::Frame& a, const pc::Frame& b);
-
 // Hands latched frames from the program's thread to the main thread. Only the newest one is
 // kept: the display shows what the card scanned out last, never a backlog.
 class FrameMailbox {

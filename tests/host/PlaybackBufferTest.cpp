@@ -49,8 +49,16 @@ TEST(PlaybackBuffer, PlaysInOrderOnceTheLeadIsThereAndWaitsForItAgainAfterRunnin
 TEST(PlaybackBuffer, DropsTheOldestWhenTooMuchPilesUp) {
   PlaybackBuffer buffer(2048);
   EXPECT_EQ(buffer.LeadFrames(), 3584) << "a bigger device buffer needs a longer lead";
-  buffer.Push(Numbered(0, buffer.MostFrames() + 1000));
-  EXPECT_EQ(Pull(buffer, 10), Numbered(0, 10));
-  int kept = buffer.MostFrames() + 1000 - buffer.LeadFrames();
-  EXPECT_EQ(Pull(buffer, 10), Numbered(kept, 10));
+  int pushed = 0;
+  auto push = [&](int frames) {
+    buffer.Push(Numbered(pushed, frames));
+    pushed += frames;
+  };
+  push(buffer.MostFrames() + 1000);  // one burst
+  EXPECT_EQ(Pull(buffer, 10), Numbered(pushed - buffer.LeadFrames(), 10));
+  push(buffer.MostFrames());  // many small ones: never more than the most behind
+  for (int i = 0; i < 20; ++i) push(500);
+  std::vector<std::int16_t> played = Pull(buffer, 10);
+  EXPECT_GE(played[0], pushed - buffer.MostFrames());
+  EXPECT_EQ(played, Numbered(played[0], 10));
 }

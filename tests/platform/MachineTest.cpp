@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "pc/CursorShape.h"
 #include "pc/Ports.h"
 #include "pc/Services.h"
 #include "support/Mode13h.h"
@@ -179,4 +180,43 @@ TEST(Machine, TheRealClockKeepsTheEmulatedTimelineAndCatchesUp) {
   EXPECT_EQ(realTicks, emulatedTicks);
   EXPECT_GE(realWallNow, realNow);
   EXPECT_LT(realWallMs, 500) << "the 300 ms of waits were not added to the 300 ms the host lost";
+}
+
+// A program in a long wait with nothing to show or sound lets the real clock sleep through the
+// refreshes; input arriving then still reaches the program at the first refresh at or after its
+// arrival, and every refresh on the way is latched, in order.
+TEST(Machine, InputInAQuietWaitOnTheRealClockArrivesAtTheNextRefresh) {
+  pc::MachineOptions options;
+  options.clock = pc::ClockKind::Real;
+  TestMachine machine(options);
+  pc::Registers hideCursor;
+  hideCursor.ah = 0x01;  // INT 10h: set the cursor's shape
+  hideCursor.ch = pc::cursor::OffBit;
+  pc::Intr(0x10, hideCursor);
+  std::vector<std::uint64_t> latched;
+  machine->SetFrameSink([&latched](const pc::Frame& frame) { latched.push_back(frame.refresh); });
+  std::vector<pc::Nanoseconds> applied;
+  machine->SetInputObserver([&applied](pc::Nanoseconds time, const pc::InputEvent&) { applied.push_back(time); });
+  pc::Nanoseconds postedAfter = 0, postedBefore = 0;
+  std::thread host([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    pc::InputEvent key;
+    key.key = {0x1E, 'a'};
+    postedAfter = machine->WallNow();
+    machine->PostInput(key);
+    postedBefore = machine->WallNow();
+  });
+  pc::Nanoseconds start = machine->Now();
+  machine->WaitFor(400'000'000);
+  host.join();
+  EXPECT_EQ(machine->Now(), start + 400'000'000);
+  ASSERT_EQ(applied.size(), 1u);
+  const pc::Vga& vga = machine->Video();
+  std::uint64_t at = vga.FirstRefreshAtOrAfter(applied[0]);
+  EXPECT_EQ(vga.RefreshTime(at), applied[0]) << "applied at a refresh";
+  EXPECT_GE(applied[0], postedAfter);
+  EXPECT_LT(vga.RefreshTime(at - 1), postedBefore) << "not a refresh later than the next";
+  ASSERT_FALSE(latched.empty());
+  for (std::size_t i = 1; i < latched.size(); ++i) EXPECT_EQ(latched[i], latched[i - 1] + 1);
+  EXPECT_EQ(latched.back() + 1, machine->Refreshes());
 }

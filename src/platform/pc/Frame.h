@@ -24,4 +24,19 @@ struct Frame {
   std::uint8_t presetRowScan = 0;
 };
 
+// The VGA's blink in text mode: characters with the blink attribute show for 16 refreshes and
+// hide for 16; the cursor toggles every 8.
+constexpr std::uint64_t CharacterBlinkFrames = 16;
+constexpr std::uint64_t CursorBlinkFrames = 8;
+constexpr std::uint64_t NoRefresh = ~std::uint64_t{0};
+
+// The two blink phases of a text frame: blinking characters shown, the cursor shown.
+bool BlinkingCharactersShown(const Frame& frame);
+bool CursorShown(const Frame& frame);
+// Whether two frames look alike on a display, blink phases included where something blinks.
+bool SameOnScreen(const Frame& a, const Frame& b);
+// The first refresh after the frame's own at which the same memory and registers would look
+// different, by a blink; NoRefresh when nothing on it blinks.
+std::uint64_t NextBlinkChange(const Frame& frame);
+
 }  // namespace pc

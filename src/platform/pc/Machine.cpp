@@ -67,24 +67,33 @@ void Machine::RequestStop(int exitCode) {
 }
 
 void Machine::PostInput(const InputEvent& event) {
-  std::lock_guard lock(inputMutex);
-  bool bothMotion = event.kind == InputEvent::Kind::MouseMotion && !posted.empty() &&
-                    posted.back().kind == InputEvent::Kind::MouseMotion;
-  if (!bothMotion) {
-    posted.push_back(event);
-    return;
-  }
-  posted.back().dx = ClampedSum(posted.back().dx, event.dx);
-  posted.back().dy = ClampedSum(posted.back().dy, event.dy);
-}
-
-// Each posted input becomes an event at this instant, after whatever else falls on it, as a
-// scripted input at the same time would.
-void Machine::TakePostedInput() {
-  std::deque<InputEvent> events;
   {
     std::lock_guard lock(inputMutex);
-    events.swap(posted);
+    Nanoseconds arrival = clockKind == ClockKind::Real ? WallNow() : 0;
+    bool bothMotion = event.kind == InputEvent::Kind::MouseMotion && !posted.empty() &&
+                      posted.back().event.kind == InputEvent::Kind::MouseMotion;
+    if (bothMotion) {
+      // The sum arrives with its last part.
+      posted.back().event.dx = ClampedSum(posted.back().event.dx, event.dx);
+      posted.back().event.dy = ClampedSum(posted.back().event.dy, event.dy);
+      posted.back().arrival = arrival;
+    } else {
+      posted.push_back({event, arrival});
+    }
+  }
+  wake.notify_all();
+}
+
+// Each posted input that has arrived becomes an event at this instant, after whatever else
+// falls on it, as a scripted input at the same time would.
+void Machine::TakePostedInput() {
+  std::vector<InputEvent> events;
+  {
+    std::lock_guard lock(inputMutex);
+    while (!posted.empty() && posted.front().arrival <= now) {
+      events.push_back(posted.front().event);
+      posted.pop_front();
+    }
   }
   for (const InputEvent& event : events) scheduled.emplace(now, [this, event] { ApplyInput(event); });
 }
@@ -119,15 +128,37 @@ Nanoseconds Machine::NextEventTime() const {
 
 // The real clock's one rule: no refresh happens before the wall clock reaches it. A refresh is
 // where the program meets the world (its frame is shown, posted input is taken), so between two
-// refreshes it may run ahead unseen, in one go instead of a sleep for every little wait.
+// refreshes it may run ahead unseen, in one go instead of a sleep for every little wait. When
+// nothing can be seen or heard until later, it sleeps until then, or until input arrives, and
+// then runs the refreshes on the way as a late host would.
 // Before sleeping, the sound so far goes to the sink, so the device never waits for a tick.
-void Machine::PaceTo(Nanoseconds time) {
+void Machine::PaceTo(Nanoseconds time, Nanoseconds waitEnd) {
   if (clockKind != ClockKind::Real) return;
   SyncAudio();
+  Nanoseconds until = std::max(time, QuietUntil(waitEnd));
   std::unique_lock lock(inputMutex);
-  wake.wait_until(lock, wallStart + std::chrono::nanoseconds(time), [this] { return stopRequested.load(); });
+  wake.wait_until(lock, wallStart + std::chrono::nanoseconds(until),
+                  [this, time, until] { return stopRequested.load() || (until > time && !posted.empty()); });
   lock.unlock();
   CheckStop();
+}
+
+// How long the refreshes up to `waitEnd` show what is shown and sound nothing, unless input
+// arrives: while the program waits, nothing but a timer routine or a scheduled action could
+// change them, and the chip has never played. 0 when the next refresh may change something.
+Nanoseconds Machine::QuietUntil(Nanoseconds waitEnd) {
+  if (vectors.Get(TimerHookVector) != &BiosTimerHook || !chip.Silent()) return 0;
+  {
+    std::lock_guard lock(inputMutex);
+    if (!posted.empty()) return 0;
+  }
+  vga.Latch(refreshes, probe);
+  if (!SameOnScreen(probe, displayed)) return 0;
+  Nanoseconds until = waitEnd;
+  if (!scheduled.empty()) until = std::min(until, scheduled.begin()->first);
+  std::uint64_t blink = NextBlinkChange(displayed);
+  if (blink != NoRefresh) until = std::min(until, vga.RefreshTime(blink));
+  return until;
 }
 
 void Machine::RunEventsUntil(Nanoseconds time) {
@@ -136,7 +167,7 @@ void Machine::RunEventsUntil(Nanoseconds time) {
     if (next > time) break;
     now = std::max(now, next);
     if (vga.RefreshTime(refreshes) == next) {
-      PaceTo(next);
+      PaceTo(next, time);
       LatchFrame(refreshes);
       TakePostedInput();
     } else if (SampleTime(TickSample(ticks + 1)) == next) {

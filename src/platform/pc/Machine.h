@@ -103,9 +103,10 @@ class Machine {
   // --- Front ends ---
   // Runs `action` on the program's thread at `time` (emulated and real clock alike).
   void Schedule(Nanoseconds time, std::function<void()> action);
-  // Any thread: input that arrives from outside. The machine takes what has arrived at each
-  // refresh and delivers it at that refresh's instant, so the moment the program first sees it
-  // is a point on the timeline that a replay can name. Successive motions merge into one.
+  // Any thread: input that arrives from outside. The machine takes at each refresh what had
+  // arrived by its instant (on the emulated clock, all that has arrived) and delivers it at that
+  // instant, so the moment the program first sees it is a point on the timeline that a replay
+  // can name. Successive motions merge into one.
   void PostInput(const InputEvent& event);
   // Program's thread: the BIOS or the mouse driver takes the input now.
   void ApplyInput(const InputEvent& event);
@@ -135,7 +136,8 @@ class Machine {
  private:
   void RunEventsUntil(Nanoseconds time);
   Nanoseconds NextEventTime() const;
-  void PaceTo(Nanoseconds time);
+  void PaceTo(Nanoseconds time, Nanoseconds waitEnd);
+  Nanoseconds QuietUntil(Nanoseconds waitEnd);
   void RunTimerTick();
   void TakePostedInput();
   void CheckStop();
@@ -158,6 +160,7 @@ class Machine {
   int mouseX = 320, mouseY = 100;
 
   Frame displayed;
+  Frame probe;                  // what the next refresh would latch, to tell whether it changes anything
   std::uint64_t refreshes = 0;  // refreshes latched so far
   std::atomic<bool> lastAccessWasStatusRead{false};
   std::uint8_t lastStatus = 0;
@@ -171,7 +174,11 @@ class Machine {
 
   mutable std::mutex inputMutex;
   std::condition_variable wake;
-  std::deque<InputEvent> posted;
+  struct PostedInput {
+    InputEvent event;
+    Nanoseconds arrival;  // on the timeline; 0 on the emulated clock, which takes all at once
+  };
+  std::deque<PostedInput> posted;
   std::atomic<bool> stopRequested{false};
   int stopExitCode = 0;
 

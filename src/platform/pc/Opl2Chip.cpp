@@ -52,6 +52,11 @@ std::int64_t Opl2Chip::SamplesRendered() const {
   return samplesRendered;
 }
 
+bool Opl2Chip::Silent() const {
+  std::lock_guard lock(mutex);
+  return !written;
+}
+
 void Opl2Chip::EnableLog(bool enabled) {
   std::lock_guard lock(mutex);
   logging = enabled;

@@ -35,6 +35,8 @@ class Opl2Chip {
   // count, for runs that nobody listens to.
   void Render(std::int16_t* stereo, int frames);
   std::int64_t SamplesRendered() const;
+  // True until the first write after power-on or a reset: the chip can only be silent.
+  bool Silent() const;
 
   void EnableLog(bool enabled);
   std::vector<OplWrite> TakeLog();
