@@ -135,7 +135,7 @@ Nanoseconds Machine::NextEventTime() const {
 void Machine::PaceTo(Nanoseconds time, Nanoseconds waitEnd) {
   if (clockKind != ClockKind::Real) return;
   SyncAudio();
-  Nanoseconds until = std::max(time, QuietUntil(waitEnd));
+  Nanoseconds until = std::max(time, QuietUntil(time, waitEnd));
   std::unique_lock lock(inputMutex);
   wake.wait_until(lock, wallStart + std::chrono::nanoseconds(until),
                   [this, time, until] { return stopRequested.load() || (until > time && !posted.empty()); });
@@ -143,22 +143,23 @@ void Machine::PaceTo(Nanoseconds time, Nanoseconds waitEnd) {
   CheckStop();
 }
 
-// How long the refreshes up to `waitEnd` show what is shown and sound nothing, unless input
-// arrives: while the program waits, nothing but a timer routine or a scheduled action could
-// change them, and the chip has never played. 0 when the next refresh may change something.
-Nanoseconds Machine::QuietUntil(Nanoseconds waitEnd) {
+// How long the refreshes from the one at `time` up to `waitEnd` show what is shown and sound
+// nothing, unless input arrives: while the program waits, nothing but a timer routine or a
+// scheduled action could change them, and the chip has never played. 0 when the refresh at
+// `time` may change something or nothing lies beyond it.
+Nanoseconds Machine::QuietUntil(Nanoseconds time, Nanoseconds waitEnd) {
+  Nanoseconds until = waitEnd;
+  if (!scheduled.empty()) until = std::min(until, scheduled.begin()->first);
+  std::uint64_t blink = NextBlinkChange(displayed);
+  if (blink != NoRefresh) until = std::min(until, vga.RefreshTime(blink));
+  if (until <= time) return 0;
   if (vectors.Get(TimerHookVector) != &BiosTimerHook || !chip.Silent()) return 0;
   {
     std::lock_guard lock(inputMutex);
     if (!posted.empty()) return 0;
   }
   vga.Latch(refreshes, probe);
-  if (!SameOnScreen(probe, displayed)) return 0;
-  Nanoseconds until = waitEnd;
-  if (!scheduled.empty()) until = std::min(until, scheduled.begin()->first);
-  std::uint64_t blink = NextBlinkChange(displayed);
-  if (blink != NoRefresh) until = std::min(until, vga.RefreshTime(blink));
-  return until;
+  return SameOnScreen(probe, displayed) ? until : 0;
 }
 
 void Machine::RunEventsUntil(Nanoseconds time) {

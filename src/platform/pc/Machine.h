@@ -137,7 +137,7 @@ class Machine {
   void RunEventsUntil(Nanoseconds time);
   Nanoseconds NextEventTime() const;
   void PaceTo(Nanoseconds time, Nanoseconds waitEnd);
-  Nanoseconds QuietUntil(Nanoseconds waitEnd);
+  Nanoseconds QuietUntil(Nanoseconds time, Nanoseconds waitEnd);
   void RunTimerTick();
   void TakePostedInput();
   void CheckStop();
