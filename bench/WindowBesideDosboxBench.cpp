@@ -1,6 +1,7 @@
-// The window's whole process beside DOSBox's window, both under one private Xvfb in the same
-// run: CPU of one core while the intro shows its loading screen (text) and its scene, and the
-// memory it keeps. DOSBox runs a .COM (assembled here with nasm from bench/dosbox/) that waits for
+// The window's whole process beside DOSBox's window, both under one private Xvfb at the same
+// time: CPU of one core while the intro shows its loading screen (text) and its scene, DOSBox's
+// over the same seconds as the scene, so that a busy host weighs on both alike, and the memory
+// each keeps. DOSBox runs a .COM (assembled here with nasm from bench/dosbox/) that waits for
 // each retrace and fills the whole 320 x 200 screen every frame, drawn to its window surface at
 // 3 x. Needs Xvfb; without dosbox or nasm only the intro is measured. E.g.
 //   build/bench/nightferry_bench --benchmark_filter=BesideDosbox
@@ -33,7 +34,6 @@ using std::chrono::seconds;
 // The loading screen is on from the start for about 10.7 s, the scene after its 2.1 s wipe-in.
 constexpr double TextFrom = 1.5, TextTo = 8.5;
 constexpr double SceneFrom = 14.0, SceneTo = 22.0;
-constexpr double DosboxFrom = 2.0, DosboxTo = 10.0;
 
 using testing_support::OnPath;
 
@@ -67,11 +67,15 @@ class MeasuredChild {
     }
     return 0;
   }
-  // Its share of one core between two instants after its start, in per cent.
-  double CpuPercent(double from, double to) const {
+  // Its share of one core between two instants after its start, in per cent; `alongside`, if
+  // any, measured over the same instants.
+  double CpuPercent(double from, double to, const MeasuredChild* alongside = nullptr,
+                    double* alongsidePercent = nullptr) const {
     SleepUntil(from);
     double before = CpuSeconds();
+    double alongsideBefore = alongside != nullptr ? alongside->CpuSeconds() : 0;
     SleepUntil(to);
+    if (alongside != nullptr) *alongsidePercent = (alongside->CpuSeconds() - alongsideBefore) / (to - from) * 100.0;
     return (CpuSeconds() - before) / (to - from) * 100.0;
   }
 
@@ -128,23 +132,23 @@ void WindowBesideDosbox(benchmark::State& state) {
   std::unique_ptr<testing_support::XvfbServer> xvfb = StartXvfb(state);
   if (!xvfb) return;
   for (auto _ : state) {
-    {
-      MeasuredChild intro({testing_support::ProgramPath(), "--time-of-day", "21:30:00.00", "--renderer", renderer});
-      state.counters["text_cpu_pct"] = intro.CpuPercent(TextFrom, TextTo);
-      state.counters["scene_cpu_pct"] = intro.CpuPercent(SceneFrom, SceneTo);
-      state.counters["rss_mb"] = intro.PeakRssMb();
-    }
-    if (!withDosbox) continue;
     std::unique_ptr<DosboxSetUp> setUp;
     try {
-      setUp = std::make_unique<DosboxSetUp>();
+      if (withDosbox) setUp = std::make_unique<DosboxSetUp>();
     } catch (const std::runtime_error& error) {
       state.SkipWithError(error.what());
       return;
     }
-    MeasuredChild dosbox({"dosbox", "-conf", setUp->Config()});
-    state.counters["dosbox_cpu_pct"] = dosbox.CpuPercent(DosboxFrom, DosboxTo);
-    state.counters["dosbox_rss_mb"] = dosbox.PeakRssMb();
+    MeasuredChild intro({testing_support::ProgramPath(), "--time-of-day", "21:30:00.00", "--renderer", renderer});
+    std::unique_ptr<MeasuredChild> dosbox;
+    if (setUp) dosbox = std::make_unique<MeasuredChild>(std::vector<std::string>{"dosbox", "-conf", setUp->Config()});
+    state.counters["text_cpu_pct"] = intro.CpuPercent(TextFrom, TextTo);
+    double dosboxPercent = 0;
+    state.counters["scene_cpu_pct"] = intro.CpuPercent(SceneFrom, SceneTo, dosbox.get(), &dosboxPercent);
+    state.counters["rss_mb"] = intro.PeakRssMb();
+    if (!dosbox) continue;
+    state.counters["dosbox_cpu_pct"] = dosboxPercent;
+    state.counters["dosbox_rss_mb"] = dosbox->PeakRssMb();
   }
 }
 BENCHMARK(WindowBesideDosbox)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
