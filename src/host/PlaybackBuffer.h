@@ -8,7 +8,8 @@ namespace host {
 
 // The machine's sound on its way to the sound device. The machine hands samples over in
 // bursts as its timeline passes (every refresh or tick at least); the device takes them at
-// its own pace. Playing starts once a lead has gathered that covers the bursts. When the
+// its own pace. Playing starts once a lead has gathered that covers the bursts; silence that
+// comes while nothing waits is not kept, so the lead starts from the first sound. When the
 // machine falls behind, the device gets silence until a new lead has gathered; when too much
 // piles up (after a host stall, or a device slower than the wall clock), the oldest is
 // dropped, so the sound stays close behind the picture.

@@ -1,6 +1,8 @@
 #include "SdlAudio.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "ErrorLine.h"
 #include "pc/Time.h"
@@ -12,40 +14,93 @@ namespace {
 constexpr Uint16 DeviceBufferFrames = 512;
 }  // namespace
 
-SdlAudio::SdlAudio(WithoutDevice withoutDevice) {
-  SDL_AudioSpec obtained{};
+SdlAudio::SdlAudio(WithoutDevice withoutDeviceSaying) : withoutDevice(withoutDeviceSaying) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec wanted{};
-    wanted.freq = static_cast<int>(pc::OplSampleRate);
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 2;
-    wanted.samples = DeviceBufferFrames;
-    wanted.callback = &SdlAudio::Fill;
-    wanted.userdata = this;
-    // No changes allowed: SDL converts the chip's rate to the device's.
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    // Opened once to know that it opens, then closed until there is something to play.
+    if (SDL_AudioDeviceID found = OpenDevice(); found != 0) {
+      SDL_CloseAudioDevice(found);
+      buffer.emplace(DeviceBufferFrames);
+      return;
+    }
   }
-  if (device != 0) {
-    buffer.emplace(obtained.samples);
-    SDL_PauseAudioDevice(device, 0);
-    return;
-  }
+  std::string reason = SDL_GetError();
+  // Without a device the subsystem goes at once: some drivers keep a thread looking for one.
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_SetError("%s", reason.c_str());  // still the reason for a caller that asks
   if (withoutDevice == WithoutDevice::SayNothing) return;
-  SayError(std::string("no audio device (") + SDL_GetError() + "); running silent");
+  SayError("no audio device (" + reason + "); running silent");
 }
 
 SdlAudio::~SdlAudio() {
   Stop();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (buffer) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SDL_AudioDeviceID SdlAudio::OpenDevice() {
+  SDL_AudioSpec wanted{};
+  wanted.freq = static_cast<int>(pc::OplSampleRate);
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 2;
+  wanted.samples = DeviceBufferFrames;
+  wanted.callback = &SdlAudio::Fill;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts the chip's rate to the device's.
+  return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+}
+
+bool SdlAudio::DeviceOpened() const {
+  std::lock_guard lock(mutex);
+  return device != 0;
+}
+
+void SdlAudio::Play(std::span<const std::int16_t> stereo) {
+  if (!buffer) return;
+  buffer->Push(stereo);
+  if (soundStarted.load(std::memory_order_relaxed)) return;
+  if (std::all_of(stereo.begin(), stereo.end(), [](std::int16_t sample) { return sample == 0; })) return;
+  soundStarted.store(true, std::memory_order_relaxed);
+  // Opening may take a while; the program goes on, and the sound gathers its lead meanwhile.
+  std::lock_guard lock(mutex);
+  if (!stopped) opening = std::async(std::launch::async, [this] { OpenForSound(); });
+}
+
+void SdlAudio::OpenForSound() {
+  SDL_AudioDeviceID opened = OpenDevice();
+  std::lock_guard lock(mutex);
+  if (opened == 0) {
+    if (withoutDevice == WithoutDevice::SayRunningSilent) {
+      SayError(std::string("no audio device (") + SDL_GetError() + "); running silent");
+    }
+    return;
+  }
+  if (stopped) {
+    SDL_CloseAudioDevice(opened);
+    return;
+  }
+  device = opened;
+  SDL_PauseAudioDevice(device, paused ? 1 : 0);
 }
 
 void SdlAudio::Stop() {
-  if (device == 0) return;
-  SDL_CloseAudioDevice(device);  // waits for a running callback to return
-  device = 0;
+  std::future<void> pending;
+  {
+    std::lock_guard lock(mutex);
+    stopped = true;
+    pending = std::move(opening);
+  }
+  if (pending.valid()) pending.wait();
+  SDL_AudioDeviceID open = 0;
+  {
+    std::lock_guard lock(mutex);
+    open = std::exchange(device, 0);
+  }
+  if (open != 0) SDL_CloseAudioDevice(open);  // waits for a running callback to return
 }
 
-void SdlAudio::Pause(bool paused) {
+void SdlAudio::Pause(bool pause) {
+  std::lock_guard lock(mutex);
+  paused = pause;
   if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <span>
 
@@ -11,6 +14,8 @@ namespace host {
 
 // The sound device of a window run. It plays the samples that the machine renders on its
 // timeline; without a device, one line on standard error says that the run goes on silent.
+// The device is looked for at the start but opened only at the first sound, beside the program:
+// an open device wakes a thread of its own for every buffer it plays, silence or not.
 class SdlAudio {
  public:
   // Without a device: one line on standard error says the run goes on silent, or nothing is
@@ -21,11 +26,11 @@ class SdlAudio {
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  bool HasDevice() const { return device != 0; }
+  bool HasDevice() const { return buffer.has_value(); }
+  // Whether the device is open: from shortly after the first sound until Stop.
+  bool DeviceOpened() const;
   // Any thread: the machine's next samples, in order.
-  void Play(std::span<const std::int16_t> stereo) {
-    if (buffer) buffer->Push(stereo);
-  }
+  void Play(std::span<const std::int16_t> stereo);
   // Silences the sound at once.
   void Stop();
   // Holds the device, or lets it play on.
@@ -33,9 +38,17 @@ class SdlAudio {
 
  private:
   static void Fill(void* self, Uint8* stream, int bytes);
+  SDL_AudioDeviceID OpenDevice();
+  void OpenForSound();
 
+  WithoutDevice withoutDevice;
+  std::optional<PlaybackBuffer> buffer;  // made when a device was found
+  std::atomic<bool> soundStarted{false};
+  mutable std::mutex mutex;  // guards what follows
   SDL_AudioDeviceID device = 0;
-  std::optional<PlaybackBuffer> buffer;  // made to fit the device that was opened
+  bool stopped = false;
+  bool paused = false;
+  std::future<void> opening;
 };
 
 }  // namespace host

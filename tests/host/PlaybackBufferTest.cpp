@@ -62,3 +62,15 @@ TEST(PlaybackBuffer, DropsTheOldestWhenTooMuchPilesUp) {
   EXPECT_GE(played[0], pushed - buffer.MostFrames());
   EXPECT_EQ(played, Numbered(played[0], 10));
 }
+
+// Before the first sound, and whenever the buffer has run dry, silence is not kept: the lead
+// starts from the sound, so a device opened late does not put old silence before it.
+TEST(PlaybackBuffer, SilenceWhileNothingWaitsIsNotKept) {
+  PlaybackBuffer buffer(512);
+  for (int i = 0; i < 10; ++i) buffer.Push(std::vector<std::int16_t>(1420, 0));
+  buffer.Push(Numbered(1, buffer.LeadFrames()));
+  EXPECT_EQ(Pull(buffer, 512), Numbered(1, 512));
+  buffer.Push(std::vector<std::int16_t>(200, 0));  // silence within the sound is kept
+  EXPECT_EQ(Pull(buffer, buffer.LeadFrames() - 512), Numbered(513, buffer.LeadFrames() - 512));
+  EXPECT_EQ(Pull(buffer, 100), std::vector<std::int16_t>(200, 0));
+}
