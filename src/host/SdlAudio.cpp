@@ -15,7 +15,8 @@ constexpr Uint16 DeviceBufferFrames = 512;
 }  // namespace
 
 SdlAudio::SdlAudio(WithoutDevice withoutDeviceSaying) : withoutDevice(withoutDeviceSaying) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (initialised) {
     // Opened once to know that it opens, then closed until there is something to play.
     if (SDL_AudioDeviceID found = OpenDevice(); found != 0) {
       SDL_CloseAudioDevice(found);
@@ -25,7 +26,7 @@ SdlAudio::SdlAudio(WithoutDevice withoutDeviceSaying) : withoutDevice(withoutDev
   }
   std::string reason = SDL_GetError();
   // Without a device the subsystem goes at once: some drivers keep a thread looking for one.
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_SetError("%s", reason.c_str());  // still the reason for a caller that asks
   if (withoutDevice == WithoutDevice::SayNothing) return;
   SayError("no audio device (" + reason + "); running silent");
