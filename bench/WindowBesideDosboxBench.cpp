@@ -67,22 +67,25 @@ class MeasuredChild {
     }
     return 0;
   }
-  // Its share of one core between two instants after its start, in per cent; `alongside`, if
-  // any, measured over the same instants.
-  double CpuPercent(double from, double to, const MeasuredChild* alongside = nullptr,
-                    double* alongsidePercent = nullptr) const {
-    SleepUntil(from);
-    double before = CpuSeconds();
-    double alongsideBefore = alongside != nullptr ? alongside->CpuSeconds() : 0;
-    SleepUntil(to);
-    if (alongside != nullptr) *alongsidePercent = (alongside->CpuSeconds() - alongsideBefore) / (to - from) * 100.0;
-    return (CpuSeconds() - before) / (to - from) * 100.0;
-  }
 
  private:
   testing_support::Child child;
   std::chrono::steady_clock::time_point start;
 };
+
+// Each child's share of one core between two instants after the first one's start, in per cent,
+// measured over the same instants.
+std::vector<double> CpuPercents(const std::vector<const MeasuredChild*>& children, double from, double to) {
+  children.front()->SleepUntil(from);
+  std::vector<double> before;
+  for (const MeasuredChild* child : children) before.push_back(child->CpuSeconds());
+  children.front()->SleepUntil(to);
+  std::vector<double> percents;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    percents.push_back((children[i]->CpuSeconds() - before[i]) / (to - from) * 100.0);
+  }
+  return percents;
+}
 
 // A folder with the assembled .COM and a configuration for DOSBox that starts it.
 class DosboxSetUp {
@@ -142,12 +145,14 @@ void WindowBesideDosbox(benchmark::State& state) {
     MeasuredChild intro({testing_support::ProgramPath(), "--time-of-day", "21:30:00.00", "--renderer", renderer});
     std::unique_ptr<MeasuredChild> dosbox;
     if (setUp) dosbox = std::make_unique<MeasuredChild>(std::vector<std::string>{"dosbox", "-conf", setUp->Config()});
-    state.counters["text_cpu_pct"] = intro.CpuPercent(TextFrom, TextTo);
-    double dosboxPercent = 0;
-    state.counters["scene_cpu_pct"] = intro.CpuPercent(SceneFrom, SceneTo, dosbox.get(), &dosboxPercent);
+    state.counters["text_cpu_pct"] = CpuPercents({&intro}, TextFrom, TextTo)[0];
+    std::vector<const MeasuredChild*> inScene{&intro};
+    if (dosbox) inScene.push_back(dosbox.get());
+    std::vector<double> scene = CpuPercents(inScene, SceneFrom, SceneTo);
+    state.counters["scene_cpu_pct"] = scene[0];
     state.counters["rss_mb"] = intro.PeakRssMb();
     if (!dosbox) continue;
-    state.counters["dosbox_cpu_pct"] = dosboxPercent;
+    state.counters["dosbox_cpu_pct"] = scene[1];
     state.counters["dosbox_rss_mb"] = dosbox->PeakRssMb();
   }
 }

@@ -6,6 +6,9 @@
 
 namespace host {
 
+// Whether the samples are all silence.
+bool Silent(std::span<const std::int16_t> stereo);
+
 // The machine's sound on its way to the sound device. The machine hands samples over in
 // bursts as its timeline passes (every refresh or tick at least); the device takes them at
 // its own pace. Playing starts once a lead has gathered that covers the bursts; silence that

@@ -1,6 +1,5 @@
 #include "SdlAudio.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -59,7 +58,7 @@ void SdlAudio::Play(std::span<const std::int16_t> stereo) {
   if (!buffer) return;
   buffer->Push(stereo);
   if (soundStarted.load(std::memory_order_relaxed)) return;
-  if (std::all_of(stereo.begin(), stereo.end(), [](std::int16_t sample) { return sample == 0; })) return;
+  if (Silent(stereo)) return;
   soundStarted.store(true, std::memory_order_relaxed);
   // Opening may take a while; the program goes on, and the sound gathers its lead meanwhile.
   std::lock_guard lock(mutex);

@@ -122,24 +122,22 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeGraphics(const pc::Frame
   }
   // The scene cycles one colour a frame; a fade recolours many.
   std::array<bool, 256> recoloured{};
-  std::vector<std::uint8_t> recolouredIndices;
+  std::array<std::uint8_t, 4> few{};  // the first recoloured indices, the rest repeating the first
+  std::size_t recolouredCount = 0;
   for (int i = 0; i < 256; ++i) {
     recoloured[i] = colours[i] != drawnColours[i];
-    if (recoloured[i]) recolouredIndices.push_back(static_cast<std::uint8_t>(i));
+    if (!recoloured[i]) continue;
+    if (recolouredCount < few.size()) few[recolouredCount] = static_cast<std::uint8_t>(i);
+    ++recolouredCount;
   }
   drawnColours = colours;
-  std::array<std::uint8_t, 4> few{};
-  bool fewRecoloured = !recolouredIndices.empty() && recolouredIndices.size() <= few.size();
-  if (fewRecoloured) {
-    few.fill(recolouredIndices[0]);
-    std::copy(recolouredIndices.begin(), recolouredIndices.end(), few.begin());
-  }
+  std::fill(few.begin() + static_cast<std::ptrdiff_t>(std::min(recolouredCount, few.size())), few.end(), few[0]);
   auto changedIn = [&](int y, int first, int end) -> SharpScaler::RowRange {
     const std::uint8_t* now = &frame.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
     const std::uint8_t* before = &last.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
-    bool unchanged = recolouredIndices.empty()
+    bool unchanged = recolouredCount == 0
                          ? std::memcmp(now + first, before + first, static_cast<std::size_t>(end - first)) == 0
-                         : fewRecoloured && !AnyChanged(now + first, before + first, end - first, few);
+                         : recolouredCount <= few.size() && !AnyChanged(now + first, before + first, end - first, few);
     if (unchanged) return {0, 0};
     return DifferingRun(first, end, [&](int x) { return now[x] != before[x] || recoloured[now[x]]; });
   };

@@ -148,12 +148,12 @@ void Machine::PaceTo(Nanoseconds time, Nanoseconds waitEnd) {
 // scheduled action could change them, and the chip has never played. 0 when the refresh at
 // `time` may change something or nothing lies beyond it.
 Nanoseconds Machine::QuietUntil(Nanoseconds time, Nanoseconds waitEnd) {
+  if (waitEnd <= time || vectors.Get(TimerHookVector) != &BiosTimerHook || !chip.Silent()) return 0;
   Nanoseconds until = waitEnd;
   if (!scheduled.empty()) until = std::min(until, scheduled.begin()->first);
   std::uint64_t blink = NextBlinkChange(displayed);
   if (blink != NoRefresh) until = std::min(until, vga.RefreshTime(blink));
   if (until <= time) return 0;
-  if (vectors.Get(TimerHookVector) != &BiosTimerHook || !chip.Silent()) return 0;
   {
     std::lock_guard lock(inputMutex);
     if (!posted.empty()) return 0;
