@@ -2,12 +2,10 @@
 
 #include <stdexcept>
 
-#include "AspectPicture.h"
 #include "AtomicFile.h"
 #include "Captures.h"
 #include "ErrorLine.h"
 #include "ProgramEnd.h"
-#include "Renderer.h"
 
 namespace host {
 
@@ -91,17 +89,10 @@ void ActionRunner::Capture(const ScriptedAction& action) {
         takeShot(file);
         break;
       }
-      IndexedImage image;
-      RenderIndexed(machine.DisplayedFrame(), image);
-      SaveIndexedPng(file, image);
+      SaveScreenShot(file, machine.DisplayedFrame());
       break;
     }
-    case ScriptedAction::Kind::AspectShot: {
-      AspectPictureRenderer renderer;
-      renderer.Render(machine.DisplayedFrame());
-      SavePng(file, renderer.Picture());
-      break;
-    }
+    case ScriptedAction::Kind::AspectShot: SaveAspectShot(file, machine.DisplayedFrame()); break;
     case ScriptedAction::Kind::Text: {
       // The text memory as it is now: what was written since the last refresh counts too.
       pc::Frame live;

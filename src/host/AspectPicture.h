@@ -20,6 +20,7 @@ class AspectPictureRenderer {
   const RgbaImage& Picture() const { return picture; }
 
  private:
+  pc::Frame last;  // the frame of the picture
   RgbaImage screen, previous, picture;
   std::optional<SharpScaler> scaler;
 };

@@ -14,9 +14,8 @@ namespace host {
 // Every failure throws std::runtime_error with one line, "cannot write TARGET: reason". An
 // AtomicFile destroyed without a Commit removes its temporary.
 //
-// Write through exactly one of: Write and WriteAt, Stream (stdio, e.g. libpng), Descriptor (e.g. a
-// library that takes a descriptor and leaves it open), or TemporaryPath (a library that opens
-// the file by name; it must have closed it before Commit).
+// Write through exactly one of: Write and WriteAt, Stream (stdio, e.g. libpng), or TemporaryPath
+// (a library that opens the file by name; it must have closed it before Commit).
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path targetPath);
@@ -29,7 +28,6 @@ class AtomicFile {
   // Writes over what the file holds at `offset` (a header completed at the end).
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   std::FILE* Stream();
-  int Descriptor() const { return descriptor; }
   const std::filesystem::path& TemporaryPath() const { return temporary; }
   const std::filesystem::path& Target() const { return target; }
 

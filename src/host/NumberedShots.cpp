@@ -7,7 +7,6 @@
 #include "AspectPicture.h"
 #include "Captures.h"
 #include "ErrorLine.h"
-#include "Renderer.h"
 
 namespace host {
 
@@ -30,12 +29,8 @@ bool NumberedShots::Save(const pc::Frame& frame) {
     enlarged = Numbered(lastNumber, true);
   } while (std::filesystem::exists(folder / raw) || std::filesystem::exists(folder / enlarged));
   try {
-    IndexedImage screen;
-    RenderIndexed(frame, screen);
-    SaveIndexedPng(folder / raw, screen);
-    AspectPictureRenderer renderer;
-    renderer.Render(frame);
-    SavePng(folder / enlarged, renderer.Picture());
+    SaveScreenShot(folder / raw, frame);
+    SaveAspectShot(folder / enlarged, frame);
   } catch (const std::runtime_error& error) {
     SayError(error.what());
     return false;

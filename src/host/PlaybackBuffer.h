@@ -6,9 +6,6 @@
 
 namespace host {
 
-// Whether the samples are all silence.
-bool Silent(std::span<const std::int16_t> stereo);
-
 // The machine's sound on its way to the sound device. The machine hands samples over in
 // bursts as its timeline passes (every refresh or tick at least); the device takes them at
 // its own pace. Playing starts once a lead has gathered that covers the bursts; silence that
@@ -26,8 +23,9 @@ class PlaybackBuffer {
   int LeadFrames() const { return leadFrames; }
   int MostFrames() const { return mostFrames; }
 
-  // Any thread: the next stereo frames, left and right interleaved.
-  void Push(std::span<const std::int16_t> stereo);
+  // Any thread: the next stereo frames, left and right interleaved; false when they were
+  // silence that nothing waited before, and so not kept.
+  bool Push(std::span<const std::int16_t> stereo);
   // Any thread: fills `frames` stereo frames, silence where nothing is ready.
   void Pull(std::int16_t* stereo, int frames);
 

@@ -11,6 +11,8 @@ namespace host {
 namespace {
 // 512 frames at 49,716 Hz: about 10 ms of latency.
 constexpr Uint16 DeviceBufferFrames = 512;
+
+void SayRunningSilent(const std::string& reason) { SayError("no audio device (" + reason + "); running silent"); }
 }  // namespace
 
 SdlAudio::SdlAudio(WithoutDevice withoutDeviceSaying) : withoutDevice(withoutDeviceSaying) {
@@ -28,7 +30,7 @@ SdlAudio::SdlAudio(WithoutDevice withoutDeviceSaying) : withoutDevice(withoutDev
   if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_SetError("%s", reason.c_str());  // still the reason for a caller that asks
   if (withoutDevice == WithoutDevice::SayNothing) return;
-  SayError("no audio device (" + reason + "); running silent");
+  SayRunningSilent(reason);
 }
 
 SdlAudio::~SdlAudio() {
@@ -56,9 +58,8 @@ bool SdlAudio::DeviceOpened() const {
 
 void SdlAudio::Play(std::span<const std::int16_t> stereo) {
   if (!buffer) return;
-  buffer->Push(stereo);
-  if (soundStarted.load(std::memory_order_relaxed)) return;
-  if (Silent(stereo)) return;
+  // Until the first sound, the buffer keeps nothing.
+  if (!buffer->Push(stereo) || soundStarted.load(std::memory_order_relaxed)) return;
   soundStarted.store(true, std::memory_order_relaxed);
   // Opening may take a while; the program goes on, and the sound gathers its lead meanwhile.
   std::lock_guard lock(mutex);
@@ -70,7 +71,7 @@ void SdlAudio::OpenForSound() {
   std::lock_guard lock(mutex);
   if (opened == 0) {
     if (withoutDevice == WithoutDevice::SayRunningSilent) {
-      SayError(std::string("no audio device (") + SDL_GetError() + "); running silent");
+      SayRunningSilent(SDL_GetError());
     }
     return;
   }

@@ -11,10 +11,6 @@ namespace host {
 
 namespace {
 
-std::runtime_error SdlFailure(const char* what) {
-  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
-
 // The smallest rectangle holding every pixel in which two images of one size differ.
 SDL_Rect ChangedPart(const RgbaImage& before, const RgbaImage& after) {
   auto pixels = [](const RgbaImage& image, int y) { return reinterpret_cast<const std::uint32_t*>(image.Pixel(0, y)); };

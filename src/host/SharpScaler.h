@@ -29,9 +29,7 @@ class SharpScaler {
   SharpScaler(Size source, Size destination);
 
   Size Source() const { return source; }
-  Size Destination() const { return destination; }
   const std::vector<ScaleTap>& Columns() const { return columns; }
-  const std::vector<ScaleTap>& Rows() const { return rows; }
 
   // The destination rows [first, end) that read any of source rows [sourceFirst, sourceEnd).
   struct RowRange {

@@ -10,10 +10,6 @@ namespace {
 
 constexpr int AssumedRefreshHz = 60;  // when the display does not say
 
-std::runtime_error SdlFailure(const char* what) {
-  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
-
 SDL_Surface* WindowSurface(SDL_Window* window) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) throw SdlFailure("cannot draw in the window");

@@ -9,6 +9,10 @@
 
 namespace host {
 
+std::runtime_error SdlFailure(const char* what) {
+  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
 namespace {
 
 constexpr const char* WindowTitle = "NiGHT FeRRY";
@@ -32,7 +36,7 @@ WindowDisplay::WindowDisplay(int scale, bool startFullscreen) : fullscreen(start
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window =
       SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
-  if (window == nullptr) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  if (window == nullptr) throw SdlFailure("cannot open a window");
   SDL_ShowCursor(SDL_DISABLE);  // hidden over the window only; outside it the pointer stays
   SDL_StopTextInput();
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "Image.h"
@@ -40,6 +41,9 @@ class WindowDisplay {
  private:
   bool fullscreen = false;
 };
+
+// What an SDL call that failed says, after `what` was to be done.
+std::runtime_error SdlFailure(const char* what);
 
 // The display that `--renderer` asks for; with `auto`, a GPU's where SDL's renderer draws on one,
 // else the processor's (a GL that rasterises in software counts as none).

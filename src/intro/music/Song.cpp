@@ -1,5 +1,6 @@
 #include "Song.h"
 
+#include "assets/EmbeddedAssets.h"
 #include "crt/Console.h"
 #include "crt/Files.h"
 #include "crt/Runtime.h"

@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 
-#include "assets/EmbeddedAssets.h"
 #include "pc/StateReport.h"
 
 namespace music {

@@ -284,8 +284,12 @@ DosResult DosFiles::Delete(std::string_view name) {
     result.error = DosErrorOf(errno, dos_error::FileNotFound);
     return result;
   }
-  if (S_ISDIR(status.st_mode) || ::unlinkat(folderFile, hostName.c_str(), 0) != 0) {
-    result.error = S_ISDIR(status.st_mode) ? dos_error::AccessDenied : DosErrorOf(errno, dos_error::AccessDenied);
+  if (S_ISDIR(status.st_mode)) {
+    result.error = dos_error::AccessDenied;
+    return result;
+  }
+  if (::unlinkat(folderFile, hostName.c_str(), 0) != 0) {
+    result.error = DosErrorOf(errno, dos_error::AccessDenied);
     return result;
   }
   // Gone from the folder: another run waiting for the name may go on.

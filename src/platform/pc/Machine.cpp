@@ -159,6 +159,7 @@ Nanoseconds Machine::QuietUntil(Nanoseconds time, Nanoseconds waitEnd) {
     if (!posted.empty()) return 0;
   }
   vga.Latch(refreshes, probe);
+  probeLatched = true;
   return SameOnScreen(probe, displayed) ? until : 0;
 }
 
@@ -205,7 +206,12 @@ void Machine::FlushChargedTime() {
 }
 
 void Machine::LatchFrame(std::uint64_t refresh) {
-  vga.Latch(refresh, displayed);
+  // Nothing runs between the look ahead and the refresh it looked at.
+  if (std::exchange(probeLatched, false)) {
+    std::swap(displayed, probe);
+  } else {
+    vga.Latch(refresh, displayed);
+  }
   refreshes = refresh + 1;
   if (frameSink) frameSink(displayed);
 }

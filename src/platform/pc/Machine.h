@@ -161,6 +161,7 @@ class Machine {
 
   Frame displayed;
   Frame probe;                  // what the next refresh would latch, to tell whether it changes anything
+  bool probeLatched = false;    // the probe holds the next refresh's frame
   std::uint64_t refreshes = 0;  // refreshes latched so far
   std::atomic<bool> lastAccessWasStatusRead{false};
   std::uint8_t lastStatus = 0;

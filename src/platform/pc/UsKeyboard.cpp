@@ -121,8 +121,9 @@ std::uint8_t PlainExtendedCode(std::uint8_t scan) {
 
 std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers) {
   auto scan = static_cast<std::uint8_t>(key);
-  if (scan >= Table().size() || IsGap(Table()[scan])) return std::nullopt;
+  if (scan >= Table().size()) return std::nullopt;
   const KeyForms& forms = Table()[scan];
+  if (IsGap(forms)) return std::nullopt;
   if (IsExtendedOnly(scan)) {
     std::uint8_t code = modifiers.alt     ? forms.altScan
                         : modifiers.ctrl  ? forms.controlScan

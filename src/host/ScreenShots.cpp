@@ -1,0 +1,19 @@
+#include "AspectPicture.h"
+#include "Captures.h"
+#include "Renderer.h"
+
+namespace host {
+
+void SaveScreenShot(const std::filesystem::path& path, const pc::Frame& frame) {
+  IndexedImage image;
+  RenderIndexed(frame, image);
+  SaveIndexedPng(path, image);
+}
+
+void SaveAspectShot(const std::filesystem::path& path, const pc::Frame& frame) {
+  AspectPictureRenderer renderer;
+  renderer.Render(frame);
+  SavePng(path, renderer.Picture());
+}
+
+}  // namespace host
