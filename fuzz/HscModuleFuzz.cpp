@@ -8,20 +8,14 @@
 
 namespace {
 
-// Takes the register writes as a chip would, and forgets them: only the player is under test.
-class SilentBus final : public hsc::ChipBus {
- public:
-  void Write(std::uint8_t, std::uint8_t) override {}
-  void Reset() override {}
-};
-
 // About four and a half minutes at the timer's 18.2 Hz; the fade begins half-way.
 constexpr int Ticks = 5000;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SilentBus bus;
+  // Only the player is under test, not what the chip would make of its writes.
+  hsc::SilentBus bus;
   hsc::Player player;
   player.Start({data, size}, bus);
   for (int tick = 0; tick < Ticks; ++tick) {

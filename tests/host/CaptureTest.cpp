@@ -17,6 +17,7 @@
 #include "support/GoodOptions.h"
 #include "support/HeldNote.h"
 #include "support/MediaReader.h"
+#include "support/Mode13h.h"
 #include "support/PngReader.h"
 #include "support/TestMachine.h"
 #include "toolkit/VgaHelpers.h"
@@ -45,9 +46,7 @@ void CaptureProgram() {
   crt::Write("captured in text mode");
   for (auto [reg, value] : testing_support::HeldNote()) WriteOpl(reg, value);
   toolkit::WaitMs(300);
-  pc::Registers registers;
-  registers.ax = 0x0013;
-  pc::Intr(0x10, registers);
+  testing_support::EnterMode13h();
   for (std::uint16_t i = 0; i < 64000; ++i)
     pc::PokeByte(pc::GraphicsSegment, i, static_cast<std::uint8_t>(i % 320 / 2));
   for (std::uint8_t frame = 0;; ++frame) {

@@ -6,6 +6,7 @@
 
 #include "driver/MainSequence.h"
 #include "host/Headless.h"
+#include "support/GoodOptions.h"
 #include "support/StateJson.h"
 #include "support/Png.h"
 #include "support/TestMachine.h"
@@ -27,16 +28,11 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // The intro headless with `folder` as DOS's current directory, so that runs in parallel never
 // share the song's temporary file.
-int RunIntro(const TempFolder& folder, std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "--headless");
-  host::ParsedOptions parsed = host::ParseOptions(arguments);
-  EXPECT_EQ(parsed.error, "");
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder.Path());
-  const int exitCode = host::RunHeadless(
-      parsed.options, [] { driver::RunIntro(); }, driver::DescribeProgramState);
-  std::filesystem::current_path(previous);
-  return exitCode;
+int RunIntro(const TempFolder& folder, const std::vector<std::string>& arguments) {
+  const host::HostOptions options = testing_support::GoodHeadlessOptions(arguments);
+  testing_support::InsideFolder inside(folder.Path());
+  return host::RunHeadless(
+      options, [] { driver::RunIntro(); }, driver::DescribeProgramState);
 }
 
 // Root mean square of the 16-bit stereo samples from `from` to `to` seconds of a 49,716 Hz run.

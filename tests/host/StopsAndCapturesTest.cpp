@@ -40,12 +40,10 @@ struct StagingProgram {
 // The machine's DOS folder is the process's current one; the test's folder while it lives.
 class InFolder : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::current_path(folder.Path()); }
-  void TearDown() override { std::filesystem::current_path(before); }
   std::filesystem::path File(const std::string& name) const { return folder.Path() / name; }
 
   TempFolder folder;
-  std::filesystem::path before = std::filesystem::current_path();
+  testing_support::InsideFolder inside{folder.Path()};
 };
 
 // Stopped from outside (a signal, the time limit), a run ends with its exit code, leaves none of

@@ -12,11 +12,7 @@
 
 namespace {
 
-std::uint64_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int count) {
-  std::uint64_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
-  return value;
-}
+using testing_support::Little;
 
 std::string Tag(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(at),

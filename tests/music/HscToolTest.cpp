@@ -21,6 +21,7 @@ const std::filesystem::path Tool = std::filesystem::path(NIGHTFERRY_BINARY_DIR) 
 const std::filesystem::path Song = std::filesystem::path(NIGHTFERRY_SOURCE_DIR) / "src/intro/assets/song.hsc";
 
 using Ran = testing_support::ToolRun;
+using testing_support::Little;
 
 Ran RunTool(const std::vector<std::string>& arguments) { return testing_support::RunTool(Tool, arguments); }
 
@@ -114,12 +115,6 @@ TEST(HscTool, HelpForEachCommand) {
   }
   EXPECT_NE(RunTool({"render", "--help"}).out.find("--stems"), std::string::npos);
   EXPECT_NE(RunTool({"export", "--help"}).out.find("FILE.vgm or FILE.dro"), std::string::npos);
-}
-
-std::int64_t Little(const std::string& bytes, std::size_t at, int count) {
-  std::int64_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
 }
 
 // The song's 21 positions of 64 rows at 3 ticks a row, after the tick that starts it.

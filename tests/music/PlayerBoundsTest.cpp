@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "assets/EmbeddedAssets.h"
+#include "hsc/ChipBus.h"
 #include "hsc/Player.h"
 
 namespace {
 
-class NoChip final : public hsc::ChipBus {
+// Plays nothing, but counts the writes, to tell a module that plays from one that stays silent.
+class CountingChip final : public hsc::ChipBus {
  public:
   void Write(std::uint8_t, std::uint8_t) override { ++writes; }
   void Reset() override {}
@@ -73,7 +75,7 @@ TEST(PlayerBounds, NeverReadsPastTheBlockWhateverItsBytesSay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GuardedBlock block(c.module);
-    NoChip chip;
+    CountingChip chip;
     hsc::Player player;
     player.Start(block.Span(), chip);
     int startWrites = chip.writes;
@@ -92,7 +94,7 @@ TEST(PlayerBounds, FiftyPatternModuleWithInstrumentChangesBeyond127) {
     module[at + 1] = static_cast<std::uint8_t>(at);
   }
   GuardedBlock block(module);
-  NoChip chip;
+  hsc::SilentBus chip;
   hsc::Player player;
   player.Start(block.Span(), chip);
   for (int tick = 0; tick < 50 * 64 * 2 + 10; ++tick) player.Tick(chip);
@@ -102,7 +104,7 @@ TEST(PlayerBounds, FiftyPatternModuleWithInstrumentChangesBeyond127) {
 // After the last row of position 20 comes the end mark at position 21, and from there the
 // song starts over at position 0.
 TEST(PlayerBounds, IntroSongLoops) {
-  NoChip chip;
+  hsc::SilentBus chip;
   hsc::Player player;
   player.Start(assets::SongFile, chip);
   int ticksPerPass = 21 * hsc::RowsPerPattern * 3;  // 21 positions of 64 rows at 3 ticks a row

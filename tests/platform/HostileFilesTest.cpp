@@ -24,21 +24,28 @@ TEST(HostileFiles, ACreateNeverFollowsOrWaitsOnWhatIsNotAPlainFile) {
   struct Case {
     const char* name;
     std::function<bool(const std::filesystem::path& folder, const std::filesystem::path& staged)> make;
+    std::uint16_t readError;  // what opening it to read gives
+    bool needsRoot = false;   // only root makes device nodes
   };
   const Case cases[] = {
       {"symbolic link to a file",
-       [](auto& folder, auto& staged) { return symlink((folder / "OTHER").c_str(), staged.c_str()) == 0; }},
+       [](auto& folder, auto& staged) { return symlink((folder / "OTHER").c_str(), staged.c_str()) == 0; },
+       pc::dos_error::AccessDenied},
       {"dangling symbolic link",
-       [](auto& folder, auto& staged) { return symlink((folder / "outside" / "made").c_str(), staged.c_str()) == 0; }},
+       [](auto& folder, auto& staged) { return symlink((folder / "outside" / "made").c_str(), staged.c_str()) == 0; },
+       pc::dos_error::AccessDenied},
       {"hard link to a file",
-       [](auto& folder, auto& staged) { return link((folder / "OTHER").c_str(), staged.c_str()) == 0; }},
-      {"FIFO", [](auto&, auto& staged) { return mkfifo(staged.c_str(), 0644) == 0; }},
-      {"folder", [](auto&, auto& staged) { return std::filesystem::create_directory(staged); }},
-      {"device", [](auto&, auto& staged) { return mknod(staged.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }},
+       [](auto& folder, auto& staged) { return link((folder / "OTHER").c_str(), staged.c_str()) == 0; },
+       pc::dos_error::None},
+      {"FIFO", [](auto&, auto& staged) { return mkfifo(staged.c_str(), 0644) == 0; }, pc::dos_error::AccessDenied},
+      {"folder", [](auto&, auto& staged) { return std::filesystem::create_directory(staged); },
+       pc::dos_error::AccessDenied},
+      {"device", [](auto&, auto& staged) { return mknod(staged.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       pc::dos_error::AccessDenied, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "device" && geteuid() != 0) continue;  // only root makes device nodes
+    if (c.needsRoot && geteuid() != 0) continue;
     TestMachine machine;
     std::filesystem::path staged = machine.Folder() / "TeMP.FLi";
     std::filesystem::create_directory(machine.Folder() / "outside");
@@ -47,8 +54,7 @@ TEST(HostileFiles, ACreateNeverFollowsOrWaitsOnWhatIsNotAPlainFile) {
     pc::DosFiles& dos = machine->Files();
     EXPECT_EQ(dos.Create("TeMP.FLi").error, pc::dos_error::AccessDenied);
     // Reading one is refused the same way; a second name of a plain file only reads that file.
-    EXPECT_EQ(dos.Open("TeMP.FLi", pc::DosOpenMode::Read).error,
-              c.name == std::string("hard link to a file") ? pc::dos_error::None : pc::dos_error::AccessDenied);
+    EXPECT_EQ(dos.Open("TeMP.FLi", pc::DosOpenMode::Read).error, c.readError);
     EXPECT_EQ(ReadFile(machine.Folder() / "OTHER"), "the user's");
     EXPECT_FALSE(std::filesystem::exists(machine.Folder() / "outside" / "made"));
   }

@@ -8,6 +8,7 @@
 #include "pc/Services.h"
 #include "support/Mode13h.h"
 #include "support/TestMachine.h"
+#include "toolkit/VgaHelpers.h"
 
 using testing_support::EnterMode13h;
 using testing_support::PixelAt;
@@ -189,10 +190,7 @@ TEST(Machine, InputInAQuietWaitOnTheRealClockArrivesAtTheNextRefresh) {
   pc::MachineOptions options;
   options.clock = pc::ClockKind::Real;
   TestMachine machine(options);
-  pc::Registers hideCursor;
-  hideCursor.ah = 0x01;  // INT 10h: set the cursor's shape
-  hideCursor.ch = pc::cursor::OffBit;
-  pc::Intr(0x10, hideCursor);
+  toolkit::SetCursorShape(pc::cursor::OffBit, 0);
   std::vector<std::uint64_t> latched;
   machine->SetFrameSink([&latched](const pc::Frame& frame) { latched.push_back(frame.refresh); });
   std::vector<pc::Nanoseconds> applied;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "support/TestMachine.h"
+#include "support/Files.h"
 
 namespace {
 

@@ -32,4 +32,10 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path, ignored);
 }
 
+InsideFolder::InsideFolder(const std::filesystem::path& folder) : before(std::filesystem::current_path()) {
+  std::filesystem::current_path(folder);
+}
+
+InsideFolder::~InsideFolder() { std::filesystem::current_path(before); }
+
 }  // namespace testing_support

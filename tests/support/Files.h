@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,15 @@ std::string ReadFile(const std::filesystem::path& path);
 // The same bytes as unsigned numbers, for binary layouts.
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
 
+// The `count`-byte little-endian number at `at`, as a WAV header stores its sizes; `bytes` may
+// hold chars or unsigned bytes.
+template <typename Bytes>
+std::uint64_t Little(const Bytes& bytes, std::size_t at, int count) {
+  std::uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
 // A fresh temporary folder, removed again with everything in it.
 class TempFolder {
  public:
@@ -20,6 +30,19 @@ class TempFolder {
 
  private:
   std::filesystem::path path;
+};
+
+// `folder` as the current directory, where DOS's files land, until this goes: then the one
+// before it again, however the test left.
+class InsideFolder {
+ public:
+  explicit InsideFolder(const std::filesystem::path& folder);
+  ~InsideFolder();
+  InsideFolder(const InsideFolder&) = delete;
+  InsideFolder& operator=(const InsideFolder&) = delete;
+
+ private:
+  std::filesystem::path before;
 };
 
 }  // namespace testing_support

@@ -12,8 +12,9 @@
 #include <thread>
 
 #include "XvfbFixture.h"
-#include "support/Png.h"
 #include "support/ChildProcess.h"
+#include "support/Png.h"
+#include "support/StateJson.h"
 #include "support/TestMachine.h"
 
 using testing_support::LoadPng;
@@ -139,7 +140,7 @@ TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
   }
   EXPECT_TRUE(file("window10.json") == file("still10.json")) << "without input the window keeps the headless timeline";
   EXPECT_FALSE(file("window12.json") == file("still12.json")) << "the input reached the program";
-  nlohmann::json end = nlohmann::json::parse(file("windowend.json"));
+  nlohmann::json end = testing_support::ReadState(folder.Path() / "windowend.json");
   EXPECT_EQ(end["keyboard"]["keys"], nlohmann::json::array({0x3920}));  // the space, still waiting
   EXPECT_EQ(end["timeNs"], 17'000'000'000LL);
 

@@ -11,11 +11,15 @@
 #include "host/Renderer.h"
 #include "host/Window.h"
 #include "host/WindowLayout.h"
+#include "pc/CursorShape.h"
 #include "pc/Ports.h"
 #include "pc/Services.h"
+#include "support/GoodOptions.h"
+#include "support/Mode13h.h"
 #include "support/Png.h"
 #include "support/ReferenceScaling.h"
 #include "support/TestMachine.h"
+#include "toolkit/VgaHelpers.h"
 
 namespace {
 
@@ -46,13 +50,6 @@ double MeanDifference(const host::RgbaImage& a, const host::RgbaImage& b) {
 
 void Wait(int ms) { pc::CurrentMachine().WaitFor(static_cast<pc::Nanoseconds>(ms) * 1'000'000); }
 
-void Interrupt10(std::uint16_t ax, std::uint16_t cx = 0) {
-  pc::Registers registers;
-  registers.ax = ax;
-  registers.cx = cx;
-  pc::Intr(0x10, registers);
-}
-
 pc::Frame LatchNow() {
   pc::Frame frame;
   pc::CurrentMachine().Video().Latch(pc::CurrentMachine().Refreshes(), frame);
@@ -61,10 +58,10 @@ pc::Frame LatchNow() {
 
 // Text in every colour on a hidden cursor, so that no blink phase plays a part.
 pc::Frame DrawText() {
-  Interrupt10(0x0100, 0x2000);
+  toolkit::SetCursorShape(pc::cursor::OffBit, 0);
   for (std::uint16_t cell = 0; cell < 80 * 25; ++cell) {
-    pc::PokeByte(0xB800, cell * 2, static_cast<std::uint8_t>(0x20 + cell % 95));
-    pc::PokeByte(0xB800, cell * 2 + 1, static_cast<std::uint8_t>(1 + cell % 0x7F));
+    pc::PokeByte(pc::TextSegment, cell * 2, static_cast<std::uint8_t>(0x20 + cell % 95));
+    pc::PokeByte(pc::TextSegment, cell * 2 + 1, static_cast<std::uint8_t>(1 + cell % 0x7F));
   }
   Wait(300);
   return LatchNow();
@@ -89,22 +86,21 @@ class WindowPath : public OnXvfb<testing::TestWithParam<const char*>> {
 
 TEST_P(WindowPath, ShowsTheReferenceScalingOfBothModesAndLetterboxesAfterAResize) {
   std::string renderer = GetParam();
-  host::ParsedOptions parsed =
-      host::ParseOptions({"--renderer", renderer, "--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
-  ASSERT_EQ(parsed.error, "");
+  host::HostOptions options = testing_support::GoodOptions(
+      {"--renderer", renderer, "--at", "mode:shot=" + (folder.Path() / "shot{n}.png").string()});
   pc::Frame text, graphics;
   // A shot just before each mode change: 1 the text, 2 the graphics, 3 the graphics in a wide
   // window with bars.
-  int exitCode = host::RunWindow(parsed.options,
+  int exitCode = host::RunWindow(options,
                                  [&] {
                                    text = DrawText();
-                                   Interrupt10(0x0013);
+                                   testing_support::EnterMode13h();
                                    graphics = DrawGraphics();
-                                   Interrupt10(0x0013);
+                                   testing_support::EnterMode13h();
                                    DrawGraphics();
                                    testing_support::ResizeWindowTitled("NiGHT FeRRY", 1000, 500);
                                    Wait(500);
-                                   Interrupt10(0x0003);
+                                   testing_support::SetVideoMode(pc::VideoMode::Text80x25);
                                    pc::Terminate(0);
                                  },
                                  {});

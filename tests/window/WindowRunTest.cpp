@@ -150,8 +150,7 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
   };
-  std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder.Path());  // DOS files land in the current directory
+  testing_support::InsideFolder inside(folder.Path());
   for (const Case& c :
        {Case{"close", closeWindow, 0}, Case{"SIGINT", [] { kill(getpid(), SIGINT); }, 130},
         Case{"SIGTERM", [] { kill(getpid(), SIGTERM); }, 143}, Case{"SIGHUP", [] { kill(getpid(), SIGHUP); }, 129},
@@ -174,12 +173,10 @@ TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "STAGED.TMP")) << c.name;
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "KEPT.DAT")) << c.name;  // only what the run made goes
   }
-  std::filesystem::current_path(before);
 }
 
 TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesTheProgram) {
-  std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder.Path());
+  testing_support::InsideFolder inside(folder.Path());
   std::ofstream(folder.Path() / "nightferry-0001.png") << "an earlier run's";
   bool keyReachedTheProgram = true;
   testing::internal::CaptureStderr();
@@ -202,7 +199,6 @@ TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesT
                                  },
                                  {});
   std::string error = testing::internal::GetCapturedStderr();
-  std::filesystem::current_path(before);
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(keyReachedTheProgram);
   EXPECT_NE(error.find("nightferry: saved nightferry-0002.png and nightferry-0002-1600x1200.png\n"), std::string::npos)
@@ -252,11 +248,10 @@ TEST(Window, WithoutADisplayOneLineAndExitCode1) {
 
 // Checked before the window opens, as headless: one line, exit code 2, nothing run.
 TEST(Window, ACaptureThatCannotBeWrittenIsRefusedBeforeTheWindowOpens) {
-  host::ParsedOptions parsed = host::ParseOptions({"--at", "1:shot=/no/such/folder/a.png"});
-  ASSERT_EQ(parsed.error, "");
+  host::HostOptions options = testing_support::GoodOptions({"--at", "1:shot=/no/such/folder/a.png"});
   testing::internal::CaptureStderr();
   bool ran = false;
-  int exitCode = host::RunWindow(parsed.options, [&ran] { ran = true; }, {});
+  int exitCode = host::RunWindow(options, [&ran] { ran = true; }, {});
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(exitCode, 2);
   EXPECT_FALSE(ran);

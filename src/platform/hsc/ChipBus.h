@@ -14,4 +14,12 @@ class ChipBus {
   ~ChipBus() = default;
 };
 
+// A bus that plays nothing, for runs that only follow the song: where play goes never depends
+// on what the chip was told.
+class SilentBus final : public ChipBus {
+ public:
+  void Write(std::uint8_t, std::uint8_t) override {}
+  void Reset() override {}
+};
+
 }  // namespace hsc

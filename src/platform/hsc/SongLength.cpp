@@ -1,22 +1,15 @@
 #include "SongLength.h"
 
+#include "ChipBus.h"
 #include "Player.h"
 
 namespace hsc {
-
-namespace {
-class NoChip final : public ChipBus {
- public:
-  void Write(std::uint8_t, std::uint8_t) override {}
-  void Reset() override {}
-};
-}  // namespace
 
 std::optional<std::int64_t> TickAfterPasses(std::span<const std::uint8_t> module, int passes, std::int64_t mostTicks) {
   // Where play goes depends only on the place and the module's bytes, so a pass longer than
   // there are places has come round a loop that leaves the first row out.
   constexpr int Places = PlayedPositions * RowsPerPattern;
-  NoChip chip;
+  SilentBus chip;
   Player player;
   player.Start(module, chip);
   for (std::int64_t tick = 1; tick <= mostTicks; ++tick) {
