@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/MainSequence.h"
-#include "host/Headless.h"
+#include "host/headless/Headless.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "host/Window.h"
+#include "host/window/Window.h"
 #include "pc/CursorShape.h"
 #include "pc/Services.h"
 #include "support/Mode13h.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/Window.h"
+#include "host/window/Window.h"
 #include "toolkit/VgaHelpers.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "driver/MainSequence.h"
-#include "host/Headless.h"
-#include "host/Options.h"
-#include "host/Window.h"
+#include "host/headless/Headless.h"
+#include "host/run/Options.h"
+#include "host/window/Window.h"
 
 int main(int argc, char** argv) {
   // A file-size limit then shows as a short write, which every writer reports, not as a kill.

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Options.h"
+#include "host/run/Options.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
 
-#include "host/Image.h"
+#include "host/picture/Image.h"
 
 namespace testing_support {
 

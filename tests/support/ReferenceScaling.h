@@ -1,5 +1,5 @@
 #pragma once
-#include "host/Image.h"
+#include "host/picture/Image.h"
 
 namespace testing_support {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/OplLog.h"
-#include "host/Shortened.h"
+#include "host/capture/OplLog.h"
+#include "host/message/Shortened.h"
 
 namespace hsc_tool {
 

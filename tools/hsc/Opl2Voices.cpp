@@ -6,7 +6,7 @@ extern "C" {
 
 #include <future>
 
-#include "Time.h"
+#include "pc/Time.h"
 
 namespace pc {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "Opl2Chip.h"
+#include "pc/Opl2Chip.h"
 
 namespace pc {
 

@@ -11,7 +11,7 @@
 #include "Commands.h"
 #include "SongRun.h"
 #include "Terminal.h"
-#include "host/SdlAudio.h"
+#include "host/sound/SdlAudio.h"
 #include "hsc/Module.h"
 #include "hsc/TimerPlayer.h"
 

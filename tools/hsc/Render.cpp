@@ -7,8 +7,8 @@
 #include "Commands.h"
 #include "Resampler.h"
 #include "SongRun.h"
-#include "host/Captures.h"
-#include "pc/Opl2Voices.h"
+#include "host/capture/Captures.h"
+#include "Opl2Voices.h"
 
 namespace hsc_tool {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "Shortened.h"
+#include "host/message/Shortened.h"
 
 namespace host {
 

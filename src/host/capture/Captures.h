@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
-#include "Image.h"
+#include "host/picture/Image.h"
 #include "pc/Frame.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "Image.h"
+#include "host/picture/Image.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
-#include "AspectPicture.h"
+#include "host/picture/AspectPicture.h"
 #include "Captures.h"
-#include "Renderer.h"
+#include "host/picture/Renderer.h"
 
 namespace host {
 

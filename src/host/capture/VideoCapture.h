@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "AspectPicture.h"
+#include "host/picture/AspectPicture.h"
 #include "AtomicFile.h"
 #include "pc/Frame.h"
 #include "pc/Time.h"

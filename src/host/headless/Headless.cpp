@@ -3,14 +3,14 @@
 #include <optional>
 #include <stdexcept>
 
-#include "Actions.h"
-#include "Captures.h"
-#include "ErrorLine.h"
-#include "ProgressLine.h"
-#include "OplLog.h"
-#include "StartScreen.h"
-#include "StopSignals.h"
-#include "VideoCapture.h"
+#include "host/run/Actions.h"
+#include "host/capture/Captures.h"
+#include "host/message/ErrorLine.h"
+#include "host/run/ProgressLine.h"
+#include "host/capture/OplLog.h"
+#include "host/run/StartScreen.h"
+#include "host/run/StopSignals.h"
+#include "host/capture/VideoCapture.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 

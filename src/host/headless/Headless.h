@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
 
-#include "Options.h"
-#include "ProgramEnd.h"
-#include "StateDump.h"
+#include "host/run/Options.h"
+#include "host/run/ProgramEnd.h"
+#include "host/run/StateDump.h"
 
 namespace host {
 

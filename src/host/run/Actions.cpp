@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "AtomicFile.h"
-#include "Captures.h"
-#include "ErrorLine.h"
+#include "host/capture/AtomicFile.h"
+#include "host/capture/Captures.h"
+#include "host/message/ErrorLine.h"
 #include "ProgramEnd.h"
 
 namespace host {

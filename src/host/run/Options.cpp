@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "OplLog.h"
+#include "host/capture/OplLog.h"
 #include "ScriptFile.h"
-#include "Shortened.h"
+#include "host/message/Shortened.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "ErrorLine.h"
+#include "host/message/ErrorLine.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "Shortened.h"
+#include "host/message/Shortened.h"
 
 namespace host {
 

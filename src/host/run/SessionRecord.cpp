@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "Shortened.h"
+#include "host/message/Shortened.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "ErrorLine.h"
+#include "host/message/ErrorLine.h"
 #include "pc/Time.h"
 
 namespace host {

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "AspectPicture.h"
-#include "Captures.h"
-#include "ErrorLine.h"
+#include "host/picture/AspectPicture.h"
+#include "host/capture/Captures.h"
+#include "host/message/ErrorLine.h"
 
 namespace host {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Renderer.h"
+#include "host/picture/Renderer.h"
 
 namespace host {
 

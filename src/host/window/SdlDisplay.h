@@ -1,9 +1,9 @@
 #pragma once
 #include <SDL.h>
 
-#include "Image.h"
+#include "host/picture/Image.h"
 #include "WindowDisplay.h"
-#include "WindowLayout.h"
+#include "host/picture/WindowLayout.h"
 #include "pc/Frame.h"
 
 namespace host {

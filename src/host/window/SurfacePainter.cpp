@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "DirectRenderer.h"
-#include "Renderer.h"
+#include "host/picture/DirectRenderer.h"
+#include "host/picture/Renderer.h"
 #include "pc/DefaultPalette.h"
 
 namespace host {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "SharpScaler.h"
-#include "WindowLayout.h"
+#include "host/picture/SharpScaler.h"
+#include "host/picture/WindowLayout.h"
 #include "pc/Frame.h"
 
 namespace host {

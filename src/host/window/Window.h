@@ -2,9 +2,9 @@
 #include <chrono>
 #include <vector>
 
-#include "ProgramEnd.h"
-#include "Options.h"
-#include "StateDump.h"
+#include "host/run/ProgramEnd.h"
+#include "host/run/Options.h"
+#include "host/run/StateDump.h"
 #include "pc/Time.h"
 
 namespace host {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Image.h"
-#include "Options.h"
-#include "WindowLayout.h"
+#include "host/picture/Image.h"
+#include "host/run/Options.h"
+#include "host/picture/WindowLayout.h"
 #include "pc/Frame.h"
 
 namespace host {

@@ -11,8 +11,8 @@
 
 #include "crt/Console.h"
 #include "crt/Runtime.h"
-#include "host/Headless.h"
-#include "host/Renderer.h"
+#include "host/headless/Headless.h"
+#include "host/picture/Renderer.h"
 #include "pc/Ports.h"
 #include "support/GoodOptions.h"
 #include "support/HeldNote.h"

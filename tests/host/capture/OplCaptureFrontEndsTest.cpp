@@ -5,8 +5,8 @@
 
 #include "assets/EmbeddedAssets.h"
 #include "OplLogReader.h"
-#include "host/Headless.h"
-#include "host/Window.h"
+#include "host/headless/Headless.h"
+#include "host/window/Window.h"
 #include "hsc/TimerPlayer.h"
 #include "support/GoodOptions.h"
 #include "support/TestMachine.h"

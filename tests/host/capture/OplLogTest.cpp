@@ -5,7 +5,7 @@
 
 #include "assets/EmbeddedAssets.h"
 #include "OplLogReader.h"
-#include "host/OplLog.h"
+#include "host/capture/OplLog.h"
 #include "hsc/TimerPlayer.h"
 #include "support/TestMachine.h"
 

@@ -1,4 +1,4 @@
-#include "host/WavHeader.h"
+#include "host/capture/WavHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Captures.h"
+#include "host/capture/Captures.h"
 #include "support/Files.h"
 #include "support/WavFile.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "driver/MainSequence.h"
-#include "host/Headless.h"
+#include "host/headless/Headless.h"
 #include "support/GoodOptions.h"
 #include "support/StateJson.h"
 #include "support/Png.h"

@@ -5,7 +5,7 @@
 
 #include "crt/Console.h"
 #include "crt/Runtime.h"
-#include "host/Headless.h"
+#include "host/headless/Headless.h"
 #include "support/GoodOptions.h"
 #include "support/Mode13h.h"
 #include "support/StateJson.h"

@@ -8,8 +8,8 @@
 
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
-#include "host/DirectRenderer.h"
-#include "host/Renderer.h"
+#include "host/picture/DirectRenderer.h"
+#include "host/picture/Renderer.h"
 #include "pc/DefaultPalette.h"
 #include "pc/Services.h"
 #include "support/TestMachine.h"

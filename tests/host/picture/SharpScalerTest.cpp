@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "host/SharpScaler.h"
-#include "host/WindowLayout.h"
+#include "host/picture/SharpScaler.h"
+#include "host/picture/WindowLayout.h"
 #include "support/ReferenceScaling.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "host/ScriptFile.h"
-#include "host/SessionRecord.h"
+#include "host/run/ScriptFile.h"
+#include "host/run/SessionRecord.h"
 #include "pc/UsKeyboard.h"
 #include "support/ChildProcess.h"
 #include "support/TestMachine.h"

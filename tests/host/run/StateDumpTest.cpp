@@ -5,7 +5,7 @@
 
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
-#include "host/StateDump.h"
+#include "host/run/StateDump.h"
 #include "support/TestMachine.h"
 
 using testing_support::TestMachine;

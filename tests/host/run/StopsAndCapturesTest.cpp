@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "crt/Runtime.h"
-#include "host/Captures.h"
-#include "host/Headless.h"
+#include "host/capture/Captures.h"
+#include "host/headless/Headless.h"
 #include "pc/DiskTime.h"
 #include "support/GoodOptions.h"
 #include "support/TestMachine.h"

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <vector>
 
-#include "host/PlaybackBuffer.h"
+#include "host/sound/PlaybackBuffer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/SdlAudio.h"
+#include "host/sound/SdlAudio.h"
 
 namespace {
 

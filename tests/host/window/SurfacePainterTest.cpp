@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "host/Renderer.h"
-#include "host/SharpScaler.h"
-#include "host/SurfacePainter.h"
-#include "host/VgaFont.h"
+#include "host/picture/Renderer.h"
+#include "host/picture/SharpScaler.h"
+#include "host/window/SurfacePainter.h"
+#include "host/picture/VgaFont.h"
 #include "pc/DefaultPalette.h"
 
 namespace {

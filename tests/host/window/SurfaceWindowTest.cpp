@@ -8,9 +8,9 @@
 #include <string>
 
 #include "XvfbFixture.h"
-#include "host/Renderer.h"
-#include "host/Window.h"
-#include "host/WindowLayout.h"
+#include "host/picture/Renderer.h"
+#include "host/window/Window.h"
+#include "host/picture/WindowLayout.h"
 #include "pc/CursorShape.h"
 #include "pc/Ports.h"
 #include "pc/Services.h"

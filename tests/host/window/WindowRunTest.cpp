@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "XvfbFixture.h"
-#include "host/Image.h"
-#include "host/VgaFont.h"
-#include "host/Window.h"
+#include "host/picture/Image.h"
+#include "host/picture/VgaFont.h"
+#include "host/window/Window.h"
 #include "pc/Keyboard.h"
 #include "pc/Ports.h"
 #include "pc/CurrentMachine.h"

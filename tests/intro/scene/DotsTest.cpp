@@ -2,7 +2,7 @@
 
 #include "crt/Runtime.h"
 #include "scene/Dots.h"
-#include "scene/SceneFixture.h"
+#include "intro/scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 

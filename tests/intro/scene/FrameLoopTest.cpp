@@ -7,7 +7,7 @@
 #include "pc/Frame.h"
 #include "pc/Keyboard.h"
 #include "scene/FrameLoop.h"
-#include "scene/SceneFixture.h"
+#include "intro/scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 #include "support/Mode13h.h"

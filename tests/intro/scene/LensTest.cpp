@@ -3,7 +3,7 @@
 #include <array>
 
 #include "scene/Lens.h"
-#include "scene/SceneFixture.h"
+#include "intro/scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 
 using scene_testing::SceneTest;

@@ -1,4 +1,4 @@
-#include "scene/SceneFixture.h"
+#include "intro/scene/SceneFixture.h"
 
 #include <algorithm>
 

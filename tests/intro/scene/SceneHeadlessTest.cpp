@@ -8,7 +8,7 @@
 
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
-#include "host/Headless.h"
+#include "host/headless/Headless.h"
 #include "scene/FrameLoop.h"
 #include "scene/SceneMemory.h"
 #include "support/StateJson.h"

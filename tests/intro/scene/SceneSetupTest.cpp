@@ -4,7 +4,7 @@
 
 #include "crt/Runtime.h"
 #include "pc/Frame.h"
-#include "scene/SceneFixture.h"
+#include "intro/scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 #include "support/Mode13h.h"

@@ -7,7 +7,7 @@
 
 #include "bgi/Graph.h"
 #include "scene/FrameLoop.h"
-#include "scene/SceneFixture.h"
+#include "intro/scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 #include "scene/SideText.h"

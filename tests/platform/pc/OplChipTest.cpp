@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pc/Opl2Chip.h"
-#include "pc/Opl2Voices.h"
+#include "Opl2Voices.h"
 #include "support/HeldNote.h"
 
 namespace {

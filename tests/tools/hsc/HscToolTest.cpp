@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "OplLogReader.h"
-#include "PlayerTraces.h"
+#include "host/capture/OplLogReader.h"
+#include "platform/hsc/PlayerTraces.h"
 #include "assets/EmbeddedAssets.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"

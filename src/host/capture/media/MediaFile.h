@@ -15,8 +15,8 @@ extern "C" {
 #include <utility>
 #include <vector>
 
-#include "host/MediaWriter.h"
-#include "host/WindowLayout.h"
+#include "host/capture/MediaWriter.h"
+#include "host/picture/WindowLayout.h"
 
 namespace host {
 

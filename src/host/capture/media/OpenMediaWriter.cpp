@@ -1,6 +1,6 @@
 // The module's entry: the codecs and settings of each kind of capture.
 #include "MediaFile.h"
-#include "host/AspectPicture.h"
+#include "host/picture/AspectPicture.h"
 #include "pc/Time.h"
 
 namespace host {
