@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "host/window/Window.h"
-#include "toolkit/VgaHelpers.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/XvfbServer.h"
+#include "toolkit/VgaHelpers.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "driver/MainSequence.h"
 #include "host/headless/Headless.h"
+#include "host/run/ExitCodes.h"
 #include "host/run/Options.h"
 #include "host/window/Window.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   host::ParsedOptions parsed = host::ParseOptions(arguments);
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
-    return 2;
+    return host::BadOptionExitCode;
   }
   if (parsed.options.help) {
     std::fputs(host::UsageText(), stdout);

@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "SongRun.h"
-#include "host/capture/OplLog.h"
+#include "host/capture/OplCapture.h"
 
 namespace hsc_tool {
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "Commands.h"
+#include "Opl2Voices.h"
 #include "Resampler.h"
 #include "SongRun.h"
-#include "host/capture/Captures.h"
-#include "Opl2Voices.h"
+#include "host/capture/Wav.h"
 
 namespace hsc_tool {
 

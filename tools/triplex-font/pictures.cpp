@@ -14,7 +14,7 @@
 #include "bgi/Graph.h"
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
-#include "host/capture/Captures.h"
+#include "host/capture/Png.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/Services.h"

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "OplLog.h"
+#include "OplCapture.h"
 
 namespace host {
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "AtomicFile.h"
 #include "pc/Opl2Chip.h"
 
 // OPL2 register logs as chip-music players read them: every write the program made, at its time.
@@ -29,27 +28,6 @@ std::vector<pc::OplWrite> WritesOf(std::span<const pc::OplWrite> log, std::int64
 std::vector<std::uint8_t> EncodeVgm(std::span<const pc::OplWrite> writes, std::int64_t endSample,
                                     std::string_view title);
 std::vector<std::uint8_t> EncodeDro(std::span<const pc::OplWrite> writes, std::int64_t endSample);
-
-// The register log of a run: from construction on the chip logs its writes; Finish writes the
-// file, which takes its name only then (AtomicFile.h). A capture not finished leaves nothing
-// behind. Both throw std::runtime_error with a one-line reason.
-class OplCapture {
- public:
-  OplCapture(const std::filesystem::path& path, pc::Opl2Chip& loggedChip);
-  ~OplCapture();
-  OplCapture(const OplCapture&) = delete;
-  OplCapture& operator=(const OplCapture&) = delete;
-
-  // Everything the chip was written before `endSample`.
-  void Finish(std::int64_t endSample);
-  // Everything it was written so far, the writes of the last sample rendered included.
-  void Finish();
-
- private:
-  OplLogFormat format;
-  AtomicFile file;
-  pc::Opl2Chip& chip;
-};
 
 // The song's name in the logs' tags.
 constexpr std::string_view SongTitle = "NiGHT FeRRY";

@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Captures.h"
+#include "Png.h"
+
+#include "AtomicFile.h"
 
 namespace host {
 

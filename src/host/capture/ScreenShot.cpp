@@ -1,5 +1,7 @@
+#include "ScreenShot.h"
+
+#include "Png.h"
 #include "host/picture/AspectPicture.h"
-#include "Captures.h"
 #include "host/picture/Renderer.h"
 
 namespace host {

@@ -1,4 +1,6 @@
-#include "Captures.h"
+#include "TextScreen.h"
+
+#include "AtomicFile.h"
 
 namespace host {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <span>
 
-#include "host/picture/AspectPicture.h"
 #include "AtomicFile.h"
+#include "host/picture/AspectPicture.h"
 #include "pc/Frame.h"
 #include "pc/Time.h"
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Captures.h"
 #include "LittleEndian.h"
+#include "Wav.h"
 #include "WavHeader.h"
 
 namespace host {

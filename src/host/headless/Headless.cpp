@@ -3,14 +3,15 @@
 #include <optional>
 #include <stdexcept>
 
-#include "host/run/Actions.h"
-#include "host/capture/Captures.h"
+#include "host/capture/OplCapture.h"
+#include "host/capture/VideoCapture.h"
+#include "host/capture/Wav.h"
 #include "host/message/ErrorLine.h"
+#include "host/run/Actions.h"
+#include "host/run/MachineSetup.h"
 #include "host/run/ProgressLine.h"
-#include "host/capture/OplLog.h"
 #include "host/run/StartScreen.h"
 #include "host/run/StopSignals.h"
-#include "host/capture/VideoCapture.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 

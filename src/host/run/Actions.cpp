@@ -2,10 +2,11 @@
 
 #include <stdexcept>
 
-#include "host/capture/AtomicFile.h"
-#include "host/capture/Captures.h"
-#include "host/message/ErrorLine.h"
 #include "ProgramEnd.h"
+#include "host/capture/AtomicFile.h"
+#include "host/capture/ScreenShot.h"
+#include "host/capture/TextScreen.h"
+#include "host/message/ErrorLine.h"
 
 namespace host {
 

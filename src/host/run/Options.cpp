@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "host/capture/OplLog.h"
 #include "ScriptFile.h"
+#include "host/capture/OplLog.h"
 #include "host/message/Shortened.h"
 #include "pc/UsKeyboard.h"
 

@@ -10,10 +10,4 @@ namespace host {
 // below it, or a blank screen with the cursor where a test wants it.
 void PrepareStartScreen(pc::Machine& machine, const std::optional<StartCursor>& cursor);
 
-// The DOS clock at the start: the host's local time of day unless a test fixes it.
-pc::TimeOfDay StartTimeOfDay(const std::optional<pc::TimeOfDay>& fixed);
-
-// The machine a front end runs the program on: its clock, the start time, and the time limit.
-pc::MachineOptions MachineOptionsFor(const HostOptions& options, pc::ClockKind clock, const pc::TimeOfDay& startTime);
-
 }  // namespace host

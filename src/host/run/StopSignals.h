@@ -33,7 +33,4 @@ class StopSignals {
   std::thread watcher;
 };
 
-// The exit code of a run stopped by that signal, as a shell reports a process it killed.
-constexpr int StopExitCode(int signal) { return 128 + signal; }
-
 }  // namespace host

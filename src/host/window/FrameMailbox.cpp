@@ -1,4 +1,4 @@
-#include "WindowMailbox.h"
+#include "FrameMailbox.h"
 
 namespace host {
 

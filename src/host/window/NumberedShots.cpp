@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/picture/AspectPicture.h"
-#include "host/capture/Captures.h"
+#include "host/capture/ScreenShot.h"
 #include "host/message/ErrorLine.h"
+#include "host/picture/AspectPicture.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <SDL.h>
 
-#include "host/picture/Image.h"
 #include "WindowDisplay.h"
+#include "host/picture/Image.h"
 #include "host/picture/WindowLayout.h"
 #include "pc/Frame.h"
 

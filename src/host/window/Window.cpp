@@ -10,20 +10,22 @@
 #include <string>
 #include <string_view>
 
-#include "host/run/Actions.h"
-#include "host/capture/Captures.h"
-#include "host/message/ErrorLine.h"
+#include "FrameMailbox.h"
 #include "NumberedShots.h"
-#include "host/capture/OplLog.h"
-#include "host/sound/SdlAudio.h"
 #include "SdlKeys.h"
+#include "WindowDisplay.h"
+#include "WindowShotDesk.h"
+#include "host/capture/OplCapture.h"
+#include "host/capture/Png.h"
+#include "host/capture/Wav.h"
+#include "host/message/ErrorLine.h"
+#include "host/picture/WindowLayout.h"
+#include "host/run/Actions.h"
+#include "host/run/MachineSetup.h"
 #include "host/run/SessionRecord.h"
 #include "host/run/StartScreen.h"
 #include "host/run/StopSignals.h"
-#include "WindowDisplay.h"
-#include "host/picture/WindowLayout.h"
-#include "WindowMailbox.h"
-#include "WindowShotDesk.h"
+#include "host/sound/SdlAudio.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/MouseDriver.h"
@@ -294,7 +296,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
   StopSignals signals([&waker](int) { waker.Wake(); });
   if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) {
     SayError(std::string("no display to open the window on (") + SDL_GetError() + "); --headless runs without one");
-    return 1;
+    return CannotStartExitCode;
   }
   std::unique_ptr<WindowDisplay> display;
   try {
@@ -302,7 +304,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     if (options.verbose) SayError("the window is drawn by " + display->Description());
   } catch (const std::runtime_error& error) {
     SayError(error.what());
-    return 1;
+    return CannotStartExitCode;
   }
   WindowCaptures captures{.record = record ? &*record : nullptr, .wav = wav ? &*wav : nullptr};
   std::optional<WindowRun> run;
@@ -310,7 +312,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     run.emplace(options, startTime, describeProgram, *display, waker, report, captures);
   } catch (const std::runtime_error& error) {
     SayError(error.what());
-    return 1;
+    return CannotStartExitCode;
   }
   return run->Run(program, signals);
 }

@@ -2,8 +2,8 @@
 #include <chrono>
 #include <vector>
 
-#include "host/run/ProgramEnd.h"
 #include "host/run/Options.h"
+#include "host/run/ProgramEnd.h"
 #include "host/run/StateDump.h"
 #include "pc/Time.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "host/picture/Image.h"
-#include "host/run/Options.h"
 #include "host/picture/WindowLayout.h"
+#include "host/run/Options.h"
 #include "pc/Frame.h"
 
 namespace host {

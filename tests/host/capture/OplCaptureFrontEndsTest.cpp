@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "assets/EmbeddedAssets.h"
 #include "OplLogReader.h"
+#include "assets/EmbeddedAssets.h"
 #include "host/headless/Headless.h"
 #include "host/window/Window.h"
 #include "hsc/TimerPlayer.h"

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <filesystem>
 
-#include "assets/EmbeddedAssets.h"
 #include "OplLogReader.h"
+#include "assets/EmbeddedAssets.h"
+#include "host/capture/OplCapture.h"
 #include "host/capture/OplLog.h"
 #include "hsc/TimerPlayer.h"
 #include "support/TestMachine.h"

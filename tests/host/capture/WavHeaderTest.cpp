@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/capture/Captures.h"
+#include "host/capture/Wav.h"
 #include "support/Files.h"
 #include "support/WavFile.h"
 

@@ -7,8 +7,8 @@
 #include "driver/MainSequence.h"
 #include "host/headless/Headless.h"
 #include "support/GoodOptions.h"
-#include "support/StateJson.h"
 #include "support/Png.h"
+#include "support/StateJson.h"
 #include "support/TestMachine.h"
 #include "support/WavFile.h"
 

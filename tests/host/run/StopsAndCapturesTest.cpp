@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "crt/Runtime.h"
-#include "host/capture/Captures.h"
+#include "host/capture/Png.h"
+#include "host/capture/TextScreen.h"
 #include "host/headless/Headless.h"
 #include "pc/DiskTime.h"
 #include "support/GoodOptions.h"

@@ -11,8 +11,8 @@
 
 #include "host/picture/Renderer.h"
 #include "host/picture/SharpScaler.h"
-#include "host/window/SurfacePainter.h"
 #include "host/picture/VgaFont.h"
+#include "host/window/SurfacePainter.h"
 #include "pc/DefaultPalette.h"
 
 namespace {

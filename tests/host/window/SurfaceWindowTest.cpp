@@ -9,8 +9,8 @@
 
 #include "XvfbFixture.h"
 #include "host/picture/Renderer.h"
-#include "host/window/Window.h"
 #include "host/picture/WindowLayout.h"
+#include "host/window/Window.h"
 #include "pc/CursorShape.h"
 #include "pc/Ports.h"
 #include "pc/Services.h"

@@ -2,9 +2,9 @@
 // host pointer's scaling and which frames are worth presenting.
 #include <gtest/gtest.h>
 
-#include "host/window/SdlKeys.h"
 #include "host/picture/WindowLayout.h"
-#include "host/window/WindowMailbox.h"
+#include "host/window/FrameMailbox.h"
+#include "host/window/SdlKeys.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Files.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 
 namespace {
 

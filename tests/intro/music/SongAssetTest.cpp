@@ -8,8 +8,8 @@
 
 #include "hsc/Module.h"
 #include "music/Song.h"
-#include "support/Files.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The fifty dots: their moves, turns, range and the centre test of their drawing.
 
 #include "crt/Runtime.h"
-#include "scene/Dots.h"
 #include "intro/scene/SceneFixture.h"
+#include "scene/Dots.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 

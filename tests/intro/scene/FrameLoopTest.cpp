@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "crt/Console.h"
+#include "intro/scene/SceneFixture.h"
 #include "pc/Frame.h"
 #include "pc/Keyboard.h"
 #include "scene/FrameLoop.h"
-#include "intro/scene/SceneFixture.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 #include "support/Mode13h.h"

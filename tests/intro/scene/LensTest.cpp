@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "scene/Lens.h"
 #include "intro/scene/SceneFixture.h"
+#include "scene/Lens.h"
 #include "scene/SceneMemory.h"
 
 using scene_testing::SceneTest;

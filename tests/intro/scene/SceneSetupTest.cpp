@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "crt/Runtime.h"
-#include "pc/Frame.h"
 #include "intro/scene/SceneFixture.h"
+#include "pc/Frame.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 #include "support/Mode13h.h"

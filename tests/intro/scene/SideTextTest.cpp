@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "bgi/Graph.h"
-#include "scene/FrameLoop.h"
 #include "intro/scene/SceneFixture.h"
+#include "scene/FrameLoop.h"
 #include "scene/SceneMemory.h"
 #include "scene/SceneSetup.h"
 #include "scene/SideText.h"

@@ -12,8 +12,8 @@
 #include "bgi/DriverImage.h"
 #include "bgi/FontImage.h"
 #include "bgi/Graph.h"
-#include "support/Files.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 
 namespace {
 

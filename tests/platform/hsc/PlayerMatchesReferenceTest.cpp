@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "EffectModules.h"
+#include "PlayerTraces.h"
 #include "assets/EmbeddedAssets.h"
 #include "hsc/Module.h"
-#include "PlayerTraces.h"
 
 namespace music_test {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "pc/Opl2Chip.h"
 #include "Opl2Voices.h"
+#include "pc/Opl2Chip.h"
 #include "support/HeldNote.h"
 
 namespace {

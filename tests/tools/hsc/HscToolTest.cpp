@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedAssets.h"
 #include "host/capture/OplLogReader.h"
 #include "platform/hsc/PlayerTraces.h"
-#include "assets/EmbeddedAssets.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/WavFile.h"

@@ -7,23 +7,8 @@
 #include <vector>
 
 #include "AtomicFile.h"
-#include "host/picture/Image.h"
-#include "pc/Frame.h"
 
 namespace host {
-
-// Each writer puts its file in place only once it is whole (AtomicFile.h), and throws
-// std::runtime_error with a one-line reason when it cannot be written.
-void SavePng(const std::filesystem::path& path, const RgbaImage& image);
-// An indexed PNG with the image's palette and a pHYs chunk with the pixel aspect on a 4:3 screen.
-void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image);
-// The screen as the card holds it, indexed with the DAC's palette (shot=); and as a 4:3 monitor
-// shows it, 1600 x 1200 (shot43=).
-void SaveScreenShot(const std::filesystem::path& path, const pc::Frame& frame);
-void SaveAspectShot(const std::filesystem::path& path, const pc::Frame& frame);
-// The 80 x 25 text screen as UTF-8, code page 437 mapped to Unicode, 25 lines.
-std::string TextScreenAsUtf8(const pc::Frame& frame);
-void SaveText(const std::filesystem::path& path, const std::string& text);
 
 // A 16-bit stereo PCM WAV written as the samples come; its header (WavHeader.h) is completed on
 // Close. Past the 4 GiB a WAV header can count (about six hours at 49,716 Hz) it is an RF64 file
