@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "WindowLayout.h"
+#include "PictureLayout.h"
 
 namespace host {
 

@@ -85,7 +85,7 @@ void SdlDisplay::ForgetTextures() {
 }
 
 void SdlDisplay::KeepTexture(SDL_Texture*& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling) {
-  if (texture != nullptr && wanted.width == size.width && wanted.height == size.height) return;
+  if (texture != nullptr && wanted == size) return;
   if (texture != nullptr) SDL_DestroyTexture(texture);
   texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, wanted.width, wanted.height);
   if (texture == nullptr) throw SdlFailure("cannot make a texture");

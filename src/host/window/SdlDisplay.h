@@ -3,7 +3,7 @@
 
 #include "WindowDisplay.h"
 #include "host/picture/Image.h"
-#include "host/picture/WindowLayout.h"
+#include "host/picture/PictureLayout.h"
 #include "pc/Frame.h"
 
 namespace host {

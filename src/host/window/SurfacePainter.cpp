@@ -92,9 +92,7 @@ std::vector<SurfacePainter::Change> ChangedTiles(SharpScaler::RowRange rows, int
 }  // namespace
 
 bool SurfacePainter::Prepared(Size frameSize, const Canvas& canvas) {
-  if (scaler && scaler->Source().width == frameSize.width && scaler->Source().height == frameSize.height &&
-      canvasSize.width == canvas.size.width && canvasSize.height == canvas.size.height &&
-      canvasFormat == canvas.format->format) {
+  if (scaler && scaler->Source() == frameSize && canvasSize == canvas.size && canvasFormat == canvas.format->format) {
     return true;
   }
   picture = PictureRect(canvas.size);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/picture/SharpScaler.h"
-#include "host/picture/WindowLayout.h"
+#include "host/picture/PictureLayout.h"
 #include "pc/Frame.h"
 
 namespace host {

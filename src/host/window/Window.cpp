@@ -19,7 +19,7 @@
 #include "host/capture/Png.h"
 #include "host/capture/Wav.h"
 #include "host/message/ErrorLine.h"
-#include "host/picture/WindowLayout.h"
+#include "WindowLayout.h"
 #include "host/run/Actions.h"
 #include "host/run/MachineSetup.h"
 #include "host/run/SessionRecord.h"

@@ -6,6 +6,7 @@
 
 #include "SdlDisplay.h"
 #include "SurfaceDisplay.h"
+#include "WindowLayout.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/picture/Image.h"
-#include "host/picture/WindowLayout.h"
+#include "host/picture/PictureLayout.h"
 #include "host/run/Options.h"
 #include "pc/Frame.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/picture/SharpScaler.h"
-#include "host/picture/WindowLayout.h"
+#include "host/picture/PictureLayout.h"
 #include "support/ReferenceScaling.h"
 
 namespace {

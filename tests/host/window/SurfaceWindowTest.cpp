@@ -9,7 +9,7 @@
 
 #include "XvfbFixture.h"
 #include "host/picture/Renderer.h"
-#include "host/picture/WindowLayout.h"
+#include "host/picture/PictureLayout.h"
 #include "host/window/Window.h"
 #include "pc/CursorShape.h"
 #include "pc/Ports.h"

@@ -2,7 +2,7 @@
 // host pointer's scaling and which frames are worth presenting.
 #include <gtest/gtest.h>
 
-#include "host/picture/WindowLayout.h"
+#include "host/window/WindowLayout.h"
 #include "host/window/FrameMailbox.h"
 #include "host/window/SdlKeys.h"
 

@@ -16,7 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "host/capture/MediaWriter.h"
-#include "host/picture/WindowLayout.h"
+#include "host/picture/PictureLayout.h"
 
 namespace host {
 
