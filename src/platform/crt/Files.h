@@ -1,9 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "SourceLocation.h"
 
 // The runtime's files, over the DOS file services. A failure ends the program with the DOS
 // error code ("Runtime error 2 at ..."), a short read with 100, a short write with 101, unless
@@ -33,17 +34,16 @@ struct UntypedFile {
 
 void Assign(TextFile& file, std::string_view name);
 void Assign(UntypedFile& file, std::string_view name);
-void Rewrite(TextFile& file, std::source_location place = std::source_location::current());
-void Write(TextFile& file, char character, std::source_location place = std::source_location::current());
-void Close(TextFile& file, std::source_location place = std::source_location::current());
-void Erase(TextFile& file, std::source_location place = std::source_location::current());
+void Rewrite(TextFile& file, SourceLocation place = SourceLocation::current());
+void Write(TextFile& file, char character, SourceLocation place = SourceLocation::current());
+void Close(TextFile& file, SourceLocation place = SourceLocation::current());
+void Erase(TextFile& file, SourceLocation place = SourceLocation::current());
 
 void Reset(UntypedFile& file, std::uint16_t recordSize, IoCheck check = IoCheck::On,
-           std::source_location place = std::source_location::current());
-std::int32_t FileSize(UntypedFile& file, std::source_location place = std::source_location::current());
-void BlockRead(UntypedFile& file, std::span<std::uint8_t> records,
-               std::source_location place = std::source_location::current());
-void Close(UntypedFile& file, std::source_location place = std::source_location::current());
+           SourceLocation place = SourceLocation::current());
+std::int32_t FileSize(UntypedFile& file, SourceLocation place = SourceLocation::current());
+void BlockRead(UntypedFile& file, std::span<std::uint8_t> records, SourceLocation place = SourceLocation::current());
+void Close(UntypedFile& file, SourceLocation place = SourceLocation::current());
 
 // The error left by the last call made with the I/O check off, cleared by reading it.
 int IOResult();

@@ -41,7 +41,7 @@ struct RandomGenerator {
 RandomGenerator Generator;
 
 // "intro/music/Song.cpp:42" rather than the build machine's full path.
-std::string PlaceOf(const std::source_location& place) {
+std::string PlaceOf(const SourceLocation& place) {
   std::string_view file = place.file_name();
   std::size_t source = file.rfind("/src/");
   if (source != std::string_view::npos) file.remove_prefix(source + 5);
@@ -56,7 +56,7 @@ void StartRuntime() {
   IOResult();
 }
 
-void RunError(int code, std::source_location place) {
+void RunError(int code, SourceLocation place) {
   std::string message = "Runtime error " + std::to_string(code) + " at " + PlaceOf(place) + ".";
   std::fprintf(stderr, "%s\n", message.c_str());
   SetCheckBreak(false);
@@ -70,7 +70,7 @@ void SetHeapSize(std::size_t bytes) { Heap.size = bytes; }
 
 std::size_t MemAvail() { return Heap.size - Heap.used; }
 
-void* GetMem(std::size_t size, std::source_location place) {
+void* GetMem(std::size_t size, SourceLocation place) {
   if (size > MemAvail()) RunError(HeapOverflowError, place);
   std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
   if (block == nullptr) RunError(HeapOverflowError, place);

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
+
+#include "SourceLocation.h"
 
 // The language runtime: its start-up, fatal errors, the heap and the one random generator.
 namespace crt {
@@ -11,14 +12,14 @@ void StartRuntime();
 
 // Ends the program with "Runtime error N at PLACE." on standard error and on the screen, and
 // exit code N. PLACE is the source file and line of the call that failed.
-[[noreturn]] void RunError(int code, std::source_location place = std::source_location::current());
+[[noreturn]] void RunError(int code, SourceLocation place = SourceLocation::current());
 
 constexpr int HeapOverflowError = 203;
 // Conventional memory left for the heap once DOS and the program are loaded.
 constexpr std::size_t DefaultHeapSize = 400 * 1024;
 void SetHeapSize(std::size_t bytes);
 std::size_t MemAvail();
-void* GetMem(std::size_t size, std::source_location place = std::source_location::current());
+void* GetMem(std::size_t size, SourceLocation place = SourceLocation::current());
 void FreeMem(void* block, std::size_t size);
 
 void Randomize();  // seeds from the DOS time of day
