@@ -13,6 +13,9 @@ NIGHTFERRY_PACKAGES=(
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev
 )
+# The web page: Debian's emscripten, and dpkg-source to unpack the adplug source package.
+NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build)
+NIGHTFERRY_WEB_BUILD=${NIGHTFERRY_WEB_BUILD:-$NIGHTFERRY_ROOT/build-web}
 NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format)
 
 EnsurePackages() {
@@ -37,4 +40,11 @@ Build() {
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$NIGHTFERRY_BUILD" "${targets[@]}"
+}
+
+# The same for the web page, in its own build folder.
+BuildWeb() {
+  [ -f "$NIGHTFERRY_WEB_BUILD/build.ninja" ] ||
+    emcmake cmake -S "$NIGHTFERRY_ROOT" -B "$NIGHTFERRY_WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$NIGHTFERRY_WEB_BUILD"
 }
