@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/picture/DirectRenderer.h"
 #include "host/picture/Renderer.h"
+#include "host/picture/ScanOut.h"
 #include "pc/DefaultPalette.h"
 
 namespace host {
@@ -115,7 +115,7 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeGraphics(const pc::Frame
   for (int i = 0; i < 256; ++i) colours[i] = Colour(frame, i, format);
   if (whole) {
     drawnColours = colours;
-    RenderGraphicsInto(frame, colours, drawn.data(), pc::GraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
+    ScanOutGraphics(frame, colours, drawn.data(), pc::GraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
     return {};
   }
   // The scene cycles one colour a frame; a fade recolours many.
@@ -183,12 +183,12 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeText(const pc::Frame& fr
   for (int i = 0; i < 16; ++i) colours[i] = Colour(frame, pc::TextColourDacIndex[i], format);
   constexpr int PitchBytes = TextImageWidth * static_cast<int>(sizeof(std::uint32_t));
   if (whole) {
-    RenderTextInto(frame, colours, drawn.data(), PitchBytes);
+    ScanOutText(frame, colours, drawn.data(), PitchBytes);
     return {};
   }
   SharpScaler::RowRange rows = TextRowsToRender(frame);
   if (rows.end <= rows.first) return {};
-  RenderTextInto(frame, colours, rendered.data(), PitchBytes, rows.first, rows.end);
+  ScanOutText(frame, colours, rendered.data(), PitchBytes, rows.first, rows.end);
   auto at = [](std::vector<std::uint32_t>& image, int y) {
     return &image[static_cast<std::size_t>(y) * TextImageWidth];
   };

@@ -1,15 +1,15 @@
-// The window's own renderer, which writes the display's pixel format directly, against the
-// reference renderer: equal, pixel for pixel, on the credits' real frames and on frames that use
-// every character, attribute and cursor state.
+// The one scan-out, in both of its forms (palette indices and RGBA), against the VGA's rules
+// written out pixel by pixel: equal on the credits' real frames and on frames that use every
+// character, attribute and cursor state.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "driver/Graphics.h"
 #include "driver/MainSequence.h"
-#include "host/picture/DirectRenderer.h"
 #include "host/picture/Renderer.h"
+#include "host/picture/ScanOut.h"
+#include "host/picture/VgaFont.h"
 #include "pc/DefaultPalette.h"
 #include "pc/Services.h"
 #include "support/TestMachine.h"
@@ -17,46 +17,54 @@
 
 namespace {
 
-// A colour as 32-bit pixel whose bytes in memory are red, green, blue and alpha, as RgbaImage's.
-std::uint32_t AsRgbaPixel(const pc::Frame& frame, int dacIndex) {
-  std::uint8_t bytes[4] = {host::DacToByte(frame.dac[dacIndex * 3]), host::DacToByte(frame.dac[dacIndex * 3 + 1]),
-                           host::DacToByte(frame.dac[dacIndex * 3 + 2]), 0xFF};
-  std::uint32_t pixel = 0;
-  std::memcpy(&pixel, bytes, 4);
-  return pixel;
-}
-
-host::RgbaImage RenderDirectly(const pc::Frame& frame) {
-  host::RgbaImage image;
-  std::vector<std::uint32_t> pixels;
-  if (frame.mode == pc::VideoMode::Graphics320x200) {
-    host::GraphicsColours colours;
-    for (int i = 0; i < 256; ++i) colours[i] = AsRgbaPixel(frame, i);
-    image.Resize(pc::GraphicsWidth, pc::GraphicsHeight);
-    pixels.resize(image.rgba.size() / 4);
-    host::RenderGraphicsInto(frame, colours, pixels.data(), image.width * 4);
-  } else {
-    host::TextColours colours;
-    for (int i = 0; i < 16; ++i) colours[i] = AsRgbaPixel(frame, pc::TextColourDacIndex[i]);
-    image.Resize(host::TextImageWidth, host::TextImageHeight);
-    pixels.resize(image.rgba.size() / 4);
-    host::RenderTextInto(frame, colours, pixels.data(), image.width * 4);
+// The VGA's text rules written out pixel by pixel, as plainly as they read: the colour number of
+// the pixel at (x, y) of the 720 x 400 screen.
+int ReferenceTextColour(const pc::Frame& frame, int x, int y) {
+  const host::VgaFont& font = host::TheVgaFont();
+  int scanLine = y + (frame.presetRowScan & 0x1F);
+  int row = scanLine / 16, line = scanLine % 16, column = x / 9, dot = x % 9;
+  std::uint8_t character = ' ', attribute = 0;
+  if (row < pc::TextRows) {
+    character = frame.text[(row * pc::TextColumns + column) * 2];
+    attribute = frame.text[(row * pc::TextColumns + column) * 2 + 1];
   }
-  std::memcpy(image.rgba.data(), pixels.data(), image.rgba.size());
-  return image;
+  bool cursorHere = pc::CursorShown(frame) && row * pc::TextColumns + column == frame.cursorCell &&
+                    line >= (frame.cursorStart & 0x1F) && line <= (frame.cursorEnd & 0x1F);
+  // The ninth column repeats the eighth for the line-drawing characters only.
+  bool ninthLit = dot == 8 && character >= 0xC0 && character <= 0xDF && (font[character][line] & 1);
+  bool glyphLit = dot < 8 ? (font[character][line] >> (7 - dot)) & 1 : ninthLit;
+  bool shown = (attribute & 0x80) == 0 || pc::BlinkingCharactersShown(frame);
+  return cursorHere || (shown && glyphLit) ? attribute & 0x0F : (attribute >> 4) & 0x07;
 }
 
-void ExpectRenderedAlike(const pc::Frame& frame) {
-  host::RgbaImage reference;
-  host::RenderFrame(frame, reference);
-  host::RgbaImage direct = RenderDirectly(frame);
-  ASSERT_EQ(direct.width, reference.width);
-  ASSERT_EQ(direct.height, reference.height);
-  ASSERT_TRUE(direct.rgba == reference.rgba)
-      << "refresh " << frame.refresh << ", mode " << static_cast<int>(frame.mode);
+// Both forms of the picture against the rules: the indices, and RGBA as the palette colours them.
+void ExpectScannedOutByTheRules(const pc::Frame& frame) {
+  host::IndexedImage indexed;
+  host::RenderIndexed(frame, indexed);
+  host::RgbaImage rgba;
+  host::RenderFrame(frame, rgba);
+  bool graphics = frame.mode == pc::VideoMode::Graphics320x200;
+  int width = graphics ? pc::GraphicsWidth : host::TextImageWidth;
+  int height = graphics ? pc::GraphicsHeight : host::TextImageHeight;
+  ASSERT_EQ(indexed.width, width);
+  ASSERT_EQ(rgba.width, width);
+  ASSERT_EQ(rgba.height, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::size_t at = static_cast<std::size_t>(y) * width + x;
+      int expected = graphics ? frame.pixels[at] : ReferenceTextColour(frame, x, y);
+      ASSERT_EQ(indexed.indices[at], expected) << "refresh " << frame.refresh << " at " << x << "," << y;
+      int dacIndex = graphics ? expected : pc::TextColourDacIndex[expected];
+      for (int component = 0; component < 3; ++component) {
+        ASSERT_EQ(rgba.rgba[at * 4 + component], host::DacToByte(frame.dac[dacIndex * 3 + component]));
+        ASSERT_EQ(indexed.palette[expected * 3 + component], rgba.rgba[at * 4 + component]);
+      }
+      ASSERT_EQ(rgba.rgba[at * 4 + 3], 0xFF);
+    }
+  }
 }
 
-TEST(DirectRenderer, TheCreditsFramesComeOutAsTheReferenceRendersThem) {
+TEST(ScanOut, TheCreditsFramesComeOutByTheVgaRules) {
   testing_support::TestMachine machine;
   driver::StartUp();
   testing::internal::CaptureStdout();
@@ -75,7 +83,7 @@ TEST(DirectRenderer, TheCreditsFramesComeOutAsTheReferenceRendersThem) {
   machine->SetFrameSink({});
   int text = 0, shifted = 0;
   for (const pc::Frame& frame : frames) {
-    ExpectRenderedAlike(frame);
+    ExpectScannedOutByTheRules(frame);
     text += frame.mode == pc::VideoMode::Text80x25;
     shifted += frame.mode == pc::VideoMode::Text80x25 && frame.presetRowScan != 0;
   }
@@ -84,7 +92,7 @@ TEST(DirectRenderer, TheCreditsFramesComeOutAsTheReferenceRendersThem) {
   EXPECT_GT(static_cast<int>(frames.size()) - text, 10);  // the melt-down, in graphics
 }
 
-TEST(DirectRenderer, EveryCharacterAttributeCursorAndBlinkPhaseComesOutAsTheReference) {
+TEST(ScanOut, EveryCharacterAttributeCursorAndBlinkPhaseComesOutByTheVgaRules) {
   pc::Frame frame;
   frame.mode = pc::VideoMode::Text80x25;
   for (int i = 0; i < 256 * 3; ++i) frame.dac[i] = static_cast<std::uint8_t>((i * 37) % 64);
@@ -104,7 +112,7 @@ TEST(DirectRenderer, EveryCharacterAttributeCursorAndBlinkPhaseComesOutAsTheRefe
     frame.cursorEnd = c.cursorEnd;
     frame.presetRowScan = c.presetRowScan;
     frame.cursorCell = c.cursorCell;
-    ExpectRenderedAlike(frame);
+    ExpectScannedOutByTheRules(frame);
   }
 }
 
