@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <utility>
 #include <vector>
 
 class Copl;
@@ -17,7 +17,7 @@ struct OplWrite {
 };
 
 // The OPL2 FM chip behind ports 388h (index) and 389h (data), emulated by libadplug's OPL3
-// emulator core (nukedopl.h) at the chip's own 49,716 Hz. Writes and rendering may come from different threads.
+// emulator core (nukedopl.h) at the chip's own rate (Time.h's OplSampleRate).
 // The core runs from the first write after power-on or a reset, as a card just switched on:
 // until then the chip is silent, and a screen that plays nothing costs no emulation.
 class Opl2Chip {
@@ -25,7 +25,7 @@ class Opl2Chip {
   Opl2Chip();
   ~Opl2Chip();
 
-  void WriteIndex(std::uint8_t index);
+  void WriteIndex(std::uint8_t newIndex) { index = newIndex; }
   void WriteData(std::uint8_t value);
   std::uint8_t ReadStatus() const;
   // Puts the chip into its power-on state: every register 0.
@@ -34,15 +34,14 @@ class Opl2Chip {
   // Renders `frames` stereo frames (left, right interleaved); with no buffer it only keeps
   // count, for runs that nobody listens to.
   void Render(std::int16_t* stereo, int frames);
-  std::int64_t SamplesRendered() const;
+  std::int64_t SamplesRendered() const { return samplesRendered; }
   // True until the first write after power-on or a reset: the chip can only be silent.
-  bool Silent() const;
+  bool Silent() const { return !written; }
 
-  void EnableLog(bool enabled);
-  std::vector<OplWrite> TakeLog();
+  void EnableLog(bool enabled) { logging = enabled; }
+  std::vector<OplWrite> TakeLog() { return std::exchange(log, {}); }
 
  private:
-  mutable std::mutex mutex;
   std::unique_ptr<Copl> core;
   std::uint8_t index = 0;
   std::int64_t samplesRendered = 0;
