@@ -4,9 +4,6 @@ namespace pc {
 
 const InterruptRoutine BiosTimerHook{"bios", [](Machine&) {}};
 
-InterruptVectors::InterruptVectors() {
-  for (auto& vector : vectors) vector.store(nullptr, std::memory_order_relaxed);
-  vectors[TimerHookVector].store(&BiosTimerHook, std::memory_order_relaxed);
-}
+InterruptVectors::InterruptVectors() { vectors[TimerHookVector] = &BiosTimerHook; }
 
 }  // namespace pc

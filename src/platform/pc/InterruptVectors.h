@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <atomic>
 #include <cstdint>
 
 namespace pc {
@@ -19,18 +18,15 @@ constexpr std::uint8_t TimerHookVector = 0x1C;
 // The BIOS's own routine for the user timer hook: it returns at once.
 extern const InterruptRoutine BiosTimerHook;
 
-// The real-mode vector table. Entries are atomic because the timer tick may run on another
-// thread (the sound device's) while the program sets a vector.
+// The real-mode vector table.
 class InterruptVectors {
  public:
   InterruptVectors();
-  const InterruptRoutine* Get(std::uint8_t number) const { return vectors[number].load(std::memory_order_acquire); }
-  void Set(std::uint8_t number, const InterruptRoutine* routine) {
-    vectors[number].store(routine, std::memory_order_release);
-  }
+  const InterruptRoutine* Get(std::uint8_t number) const { return vectors[number]; }
+  void Set(std::uint8_t number, const InterruptRoutine* routine) { vectors[number] = routine; }
 
  private:
-  std::array<std::atomic<const InterruptRoutine*>, 256> vectors;
+  std::array<const InterruptRoutine*, 256> vectors{};
 };
 
 }  // namespace pc
