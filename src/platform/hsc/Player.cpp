@@ -1,7 +1,5 @@
 #include "Player.h"
 
-#include <algorithm>
-
 #include "OplRegisters.h"
 
 namespace hsc {
@@ -14,9 +12,6 @@ constexpr int FadeInRows = 31;
 // In rhythm mode channels 6, 7 and 8 play the bass drum, the hi-hat and the cymbal.
 constexpr int FirstDrumChannel = 6;
 constexpr std::uint8_t DrumBits[3] = {opl::BassDrum, opl::HiHat, opl::Cymbal};
-// The progress is packed into one atomic word: position 6 bits, pattern 7, row 6, rows in the
-// pass 13, passes 32.
-constexpr int MostRowsCounted = (1 << 13) - 1;
 
 std::uint8_t Carrier(int channel) { return opl::ModulatorOffsets[channel] + opl::CarrierDistance; }
 std::uint8_t Modulator(int channel) { return opl::ModulatorOffsets[channel]; }
@@ -36,18 +31,17 @@ void Player::Start(std::span<const std::uint8_t> block, ChipBus& chip) {
   drums = 0;
   fadeStep = 0;
   progress = {};
-  fadeRequested.store(false, std::memory_order_relaxed);
+  fadeRequested = false;
 
   chip.Reset();
   chip.Write(opl::Test, opl::WaveformSelectOn);
   chip.Write(opl::NoteSelect, opl::SpeechMode);  // as HSC players set it; no chip timer runs, so it changes no sound
   chip.Write(opl::Rhythm, drums);
   for (int channel = 0; channel < ChannelCount; ++channel) ChangeInstrument(chip, channel, Low(channel));
-  Publish();
 }
 
 void Player::Tick(ChipBus& chip) {
-  bool fadeMoved = fadeRequested.load(std::memory_order_relaxed) && fadeStep < FadeSteps;
+  bool fadeMoved = fadeRequested && fadeStep < FadeSteps;
   if (fadeMoved) ++fadeStep;
   if (--ticksToRow <= 0) {
     PlayRow(chip);
@@ -60,34 +54,6 @@ void Player::Tick(ChipBus& chip) {
       if (ModulatorIsHeard(channel)) WriteModulatorLevel(chip, channel);
     }
   }
-  Publish();
-}
-
-SongProgress Player::Progress() const {
-  std::uint64_t packed = publishedProgress.load(std::memory_order_relaxed);
-  return SongProgress{.position = static_cast<int>(packed >> 58),
-                      .pattern = static_cast<int>(packed >> 51 & 0x7F),
-                      .row = static_cast<int>(packed >> 45 & 0x3F),
-                      .passes = static_cast<int>(packed & 0xFFFF'FFFF),
-                      .rowsInPass = static_cast<int>(packed >> 32 & MostRowsCounted)};
-}
-
-PlayerView Player::View() const {
-  std::uint32_t packed = published.load(std::memory_order_relaxed);
-  return PlayerView{.position = static_cast<int>(packed >> 24),
-                    .row = static_cast<int>(packed >> 16 & 0xFF),
-                    .speed = static_cast<int>(packed >> 8 & 0xFF),
-                    .fadeStep = static_cast<int>(packed & 0xFF)};
-}
-
-void Player::Publish() {
-  published.store(static_cast<std::uint32_t>(position << 24 | row << 16 | speed << 8 | fadeStep),
-                  std::memory_order_relaxed);
-  publishedProgress.store(
-      static_cast<std::uint64_t>(progress.position) << 58 | static_cast<std::uint64_t>(progress.pattern) << 51 |
-          static_cast<std::uint64_t>(progress.row) << 45 | static_cast<std::uint64_t>(progress.rowsInPass) << 32 |
-          static_cast<std::uint32_t>(progress.passes),
-      std::memory_order_relaxed);
 }
 
 // A pass ends where play comes back to the first row of the first position: through the end
@@ -97,7 +63,7 @@ void Player::CountRow(std::optional<std::uint8_t> pattern) {
     ++progress.passes;
     progress.rowsInPass = 0;
   }
-  progress.rowsInPass = std::min(progress.rowsInPass + 1, MostRowsCounted);
+  ++progress.rowsInPass;
   if (!pattern) return;
   progress.position = position;
   progress.pattern = *pattern;

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -15,7 +14,7 @@ namespace hsc {
 constexpr int FadeSteps = 63;
 constexpr int SilentLevel = 63;
 
-// What the engine shows of itself to other threads (state dumps).
+// What the engine shows of itself: state dumps, a player's display.
 struct PlayerView {
   int position = 0;
   int row = 0;
@@ -29,8 +28,8 @@ struct SongProgress {
   int position = 0;  // the order position of the row heard last
   int pattern = 0;
   int row = 0;
-  int passes = 0;      // times play has come back to the song's first row
-  int rowsInPass = 0;  // row steps since; a song whose pass outlasts every place it has never comes back
+  int passes = 0;               // times play has come back to the song's first row
+  std::int64_t rowsInPass = 0;  // row steps since; a song whose pass outlasts every place it has never comes back
 };
 
 class Player {
@@ -41,12 +40,10 @@ class Player {
   // One timer tick: the fade's next step, and a row when the speed says so. Bounded, no
   // allocation, no I/O beyond the chip.
   void Tick(ChipBus& chip);
-  // Safe from any thread: the fade starts with the next tick.
-  void RequestFade() { fadeRequested.store(true, std::memory_order_relaxed); }
-  // Safe from any thread.
-  PlayerView View() const;
-  // Safe from any thread.
-  SongProgress Progress() const;
+  // The fade starts with the next tick.
+  void RequestFade() { fadeRequested = true; }
+  PlayerView View() const { return PlayerView{.position = position, .row = row, .speed = speed, .fadeStep = fadeStep}; }
+  const SongProgress& Progress() const { return progress; }
 
  private:
   struct Channel {
@@ -79,7 +76,6 @@ class Player {
   std::uint8_t Faded(std::uint8_t level) const;
   void MoveOn(const RowEnd& rowEnd);
   void CountRow(std::optional<std::uint8_t> pattern);
-  void Publish();
 
   Module module;
   std::array<Channel, ChannelCount> channels{};
@@ -92,10 +88,7 @@ class Player {
   std::uint8_t drums = 0;  // what 0xBD holds
   int fadeStep = 0;
   SongProgress progress;
-
-  std::atomic<bool> fadeRequested{false};
-  std::atomic<std::uint32_t> published{0};
-  std::atomic<std::uint64_t> publishedProgress{0};
+  bool fadeRequested = false;
 };
 
 }  // namespace hsc

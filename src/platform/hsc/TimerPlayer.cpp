@@ -1,10 +1,10 @@
 #include "TimerPlayer.h"
 
-#include <atomic>
+#include <utility>
 
 #include "Player.h"
 // The player is an interrupt routine, handed the machine it runs on; besides the chip's ports
-// it needs what no DOS service offers: waiting out a running tick and resetting the chip.
+// it needs what no DOS service offers: bringing the chip's sound up to date and resetting it.
 #include "pc/CurrentMachine.h"
 #include "pc/InterruptVectors.h"
 #include "pc/Machine.h"
@@ -39,15 +39,15 @@ struct PlayerObject {
   const pc::InterruptRoutine* savedVector = nullptr;
   bool polled = false;
   bool chain = false;
-  std::atomic<std::int64_t> pendingSteps{0};
-  std::atomic<bool> playing{false};
+  std::int64_t pendingSteps = 0;
+  bool playing = false;
 };
 
 PlayerObject Object;
 
 void TimerTick(pc::Machine& machine) {
   if (Object.polled) {
-    Object.pendingSteps.fetch_add(1, std::memory_order_relaxed);
+    ++Object.pendingSteps;
   } else {
     PortBus chip(machine);
     Object.player.Tick(chip);
@@ -65,32 +65,32 @@ void Start(std::span<const std::uint8_t> module, StartOptions options) {
   Object.player.Start(module, chip);
   Object.polled = options.polled;
   Object.chain = options.chain;
-  Object.pendingSteps.store(0, std::memory_order_relaxed);
-  Object.playing.store(true, std::memory_order_relaxed);
+  Object.pendingSteps = 0;
+  Object.playing = true;
   Object.savedVector = pc::GetIntVec(pc::TimerHookVector);
   pc::SetIntVec(pc::TimerHookVector, &TickRoutine);
 }
 
 void Poll() {
-  if (!Object.playing.load(std::memory_order_relaxed) || !Object.polled) return;
+  if (!Object.playing || !Object.polled) return;
   PortBus chip(pc::CurrentMachine());
-  for (std::int64_t steps = Object.pendingSteps.exchange(0, std::memory_order_relaxed); steps > 0; --steps) {
+  for (std::int64_t steps = std::exchange(Object.pendingSteps, 0); steps > 0; --steps) {
     Object.player.Tick(chip);
   }
 }
 
 void Stop() {
-  if (!Object.playing.load(std::memory_order_relaxed)) return;
+  if (!Object.playing) return;
   pc::Machine& machine = pc::CurrentMachine();
   pc::SetIntVec(pc::TimerHookVector, Object.savedVector);
   PortBus chip(machine);
   chip.Reset();
-  Object.playing.store(false, std::memory_order_relaxed);
+  Object.playing = false;
 }
 
 void FadeOut() { Object.player.RequestFade(); }
 
-bool IsPlaying() { return Object.playing.load(std::memory_order_relaxed); }
+bool IsPlaying() { return Object.playing; }
 
 PlayerView CurrentView() { return Object.player.View(); }
 

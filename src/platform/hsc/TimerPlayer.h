@@ -20,14 +20,13 @@ struct StartOptions {
 void Start(std::span<const std::uint8_t> module, StartOptions options);
 // Operation 1: runs the steps that ticks have marked pending (polled mode only).
 void Poll();
-// Operation 2: puts the saved vector back, waits for a running tick, silences the chip and goes
-// idle. Does nothing when idle.
+// Operation 2: puts the saved vector back, silences the chip and goes idle. Does nothing when
+// idle.
 void Stop();
 // Operation 3: the fade starts with the next tick; a new start clears it.
 void FadeOut();
 
 bool IsPlaying();
-// Safe from any thread.
 PlayerView CurrentView();
 SongProgress CurrentProgress();
 void DescribePlayer(pc::StateReport& report);

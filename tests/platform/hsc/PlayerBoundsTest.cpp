@@ -116,4 +116,19 @@ TEST(PlayerBounds, IntroSongLoops) {
   EXPECT_EQ(player.View().row, 1);
 }
 
+// Positions 1 and 2 loop for ever, so play never comes back to the first row: every row counts
+// into the one pass, however long it grows.
+TEST(PlayerBounds, APassThatNeverEndsCountsEveryRow) {
+  std::vector<std::uint8_t> module(hsc::PatternOffset + 2 * hsc::PatternBytes);  // empty cells keep speed 2
+  module[hsc::OrderOffset] = 0;
+  module[hsc::OrderOffset + 1] = 1;
+  module[hsc::OrderOffset + 2] = 0x81;
+  hsc::SilentBus chip;
+  hsc::Player player;
+  player.Start(module, chip);
+  for (int tick = 0; tick < 40'000; ++tick) player.Tick(chip);
+  EXPECT_EQ(player.Progress().passes, 0);
+  EXPECT_EQ(player.Progress().rowsInPass, 20'000);
+}
+
 }  // namespace
