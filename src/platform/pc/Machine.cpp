@@ -17,9 +17,19 @@ namespace {
 constexpr Nanoseconds ChargeBatchNs = 250'000;
 constexpr Nanoseconds NanosecondsPerVideoTransfer = 250;
 
-// Set while an interrupt routine runs on this thread: it reaches the hardware directly and is
-// never stopped half-way.
-thread_local bool InsideTimerTick = false;
+// Marks a timer routine as running for as long as it lives, and puts back what was before when
+// the routine ends, by a throw too.
+class TimerTickScope {
+ public:
+  explicit TimerTickScope(bool& inside) : flag(inside), before(std::exchange(inside, true)) {}
+  ~TimerTickScope() { flag = before; }
+  TimerTickScope(const TimerTickScope&) = delete;
+  TimerTickScope& operator=(const TimerTickScope&) = delete;
+
+ private:
+  bool& flag;
+  bool before;
+};
 
 // A position plus any motion, without overflow: the driver clamps it to its range anyway.
 int ClampedSum(int position, int motion) {
@@ -242,7 +252,7 @@ std::uint8_t Machine::ReadInputStatus() {
   // Bit 3: vertical retrace; bit 0: display disabled, which includes the retrace.
   auto statusAt = [this](Nanoseconds at) -> std::uint8_t { return vga.InRetrace(at) ? 0x09 : 0x00; };
   std::uint8_t status = statusAt(time);
-  if (lastAccessWasStatusRead.load(std::memory_order_relaxed) && status == lastStatus) {
+  if (lastAccessWasStatusRead && status == lastStatus) {
     // The program polls and nothing else happens: let the clock run to the bit's next change
     // instead of spinning, which is what the poll would have found.
     Nanoseconds edge = vga.NextRetraceEdge(time);
@@ -250,16 +260,16 @@ std::uint8_t Machine::ReadInputStatus() {
     status = statusAt(edge);
   }
   lastStatus = status;
-  lastAccessWasStatusRead.store(true, std::memory_order_relaxed);
+  lastAccessWasStatusRead = true;
   return status;
 }
 
 std::uint8_t Machine::InPort(std::uint16_t port) {
-  if (!InsideTimerTick) {
+  if (!insideTimerTick) {
     FlushChargedTime();
     CheckStop();
     if (port == port::InputStatus1) return ReadInputStatus();
-    lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
+    lastAccessWasStatusRead = false;
   }
   switch (port) {
     case port::CrtcData: return vga.ReadCrtcData();
@@ -269,10 +279,10 @@ std::uint8_t Machine::InPort(std::uint16_t port) {
 }
 
 void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
-  if (!InsideTimerTick) {
+  if (!insideTimerTick) {
     FlushChargedTime();
     CheckStop();
-    lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
+    lastAccessWasStatusRead = false;
     if (port == port::OplIndex || port == port::OplData) SyncAudio();
     if (portWriteObserver) portWriteObserver(port, value);
   }
@@ -290,7 +300,7 @@ void Machine::OutPort(std::uint16_t port, std::uint8_t value) {
 void Machine::Interrupt(std::uint8_t number, Registers& registers) {
   FlushChargedTime();
   CheckStop();
-  lastAccessWasStatusRead.store(false, std::memory_order_relaxed);
+  lastAccessWasStatusRead = false;
   switch (number) {
     case 0x10: BiosVideoService(*this, registers); break;
     case 0x15: BiosSystemService(*this, registers); break;
@@ -309,9 +319,8 @@ void Machine::RunTimerTick() {
   ++ticks;
   const InterruptRoutine* routine = vectors.Get(TimerHookVector);
   if (routine == nullptr) return;
-  InsideTimerTick = true;
+  TimerTickScope inside(insideTimerTick);
   routine->entry(*this);
-  InsideTimerTick = false;
 }
 
 void Machine::WriteAudioTo(std::int64_t sample) {

@@ -163,8 +163,10 @@ class Machine {
   Frame probe;                  // what the next refresh would latch, to tell whether it changes anything
   bool probeLatched = false;    // the probe holds the next refresh's frame
   std::uint64_t refreshes = 0;  // refreshes latched so far
-  std::atomic<bool> lastAccessWasStatusRead{false};
+  bool lastAccessWasStatusRead = false;
   std::uint8_t lastStatus = 0;
+  // While a timer routine runs: it reaches the hardware directly and is never stopped half-way.
+  bool insideTimerTick = false;
 
   std::multimap<Nanoseconds, std::function<void()>> scheduled;
   std::function<void(const Frame&)> frameSink;

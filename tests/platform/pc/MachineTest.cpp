@@ -17,6 +17,11 @@ using testing_support::TestMachine;
 namespace {
 int TicksSeen = 0;
 const pc::InterruptRoutine CountingHook{"counting", [](pc::Machine&) { ++TicksSeen; }};
+// Writes a port, as the music player's routine does, then ends the program.
+const pc::InterruptRoutine EndingHook{"ending", [](pc::Machine& machine) {
+                                        machine.OutPort(pc::port::DacWriteIndex, 1);
+                                        machine.Exit(7);
+                                      }};
 }  // namespace
 
 TEST(Machine, TimerTicksCallVector1CAtTheBiosRate) {
@@ -28,6 +33,19 @@ TEST(Machine, TimerTicksCallVector1CAtTheBiosRate) {
   // 1,193,182 / 65,536 = 18.2065 Hz
   EXPECT_EQ(TicksSeen, 1820);
   EXPECT_EQ(machine->TimerTicks(), 1820);
+}
+
+// A routine's port accesses are the hardware's, not the program's; a routine that throws leaves
+// the program's own accesses as they were.
+TEST(Machine, AfterATimerRoutineThrewThePortsAreTheProgramsAgain) {
+  TestMachine machine;
+  std::vector<std::uint8_t> written;
+  machine->SetPortWriteObserver([&written](std::uint16_t, std::uint8_t value) { written.push_back(value); });
+  pc::SetIntVec(pc::TimerHookVector, &EndingHook);
+  EXPECT_THROW(machine->WaitFor(pc::NanosecondsPerSecond), pc::ProgramEnded);
+  pc::SetIntVec(pc::TimerHookVector, &pc::BiosTimerHook);
+  pc::OutPort(pc::port::DacWriteIndex, 2);
+  EXPECT_EQ(written, std::vector<std::uint8_t>{2});
 }
 
 TEST(Machine, VideoMemoryCostsBusTime) {
