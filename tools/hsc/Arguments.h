@@ -3,13 +3,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "pc/Time.h"
+
 namespace hsc_tool {
 
 // Longer renders would not fit a WAV file's 4 GiB.
 constexpr double MostSeconds = 3 * 3600;
 constexpr long MostTicks = 200'000;
 constexpr int MostLoops = 100;
-constexpr int ChipRate = 49'716;
+constexpr int ChipRate = static_cast<int>(pc::OplSampleRate);
 
 enum class Command { Trace, Render, Export, Play };
 

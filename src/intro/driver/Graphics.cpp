@@ -7,7 +7,7 @@
 
 namespace driver {
 
-std::array<std::uint8_t, 768> ScenePalette{};
+pc::DacTable ScenePalette{};
 
 void StartGraphics() {
   // The driver image binds to the entry of its name, so the entry must be there first.
@@ -21,7 +21,7 @@ void StartGraphics() {
 
 std::int16_t DetectSvgaMode() { return 0; }
 
-void ApplyPalette(std::span<const std::uint8_t, 768> table) {
+void ApplyPalette(std::span<const std::uint8_t, pc::DacBytes> table) {
   for (int index = 0; index < 256; ++index) {
     const std::size_t at = static_cast<std::size_t>(index) * 3;
     toolkit::SetDacColour(static_cast<std::uint8_t>(index), table[at], table[at + 1], table[at + 2]);

@@ -4,7 +4,7 @@ namespace pc {
 
 namespace {
 // The 64-colour EGA layout: bits 0..2 add 2/3 of blue, green, red; bits 3..5 add 1/3.
-void FillEgaColours(std::array<std::uint8_t, 768>& dac) {
+void FillEgaColours(DacTable& dac) {
   for (int i = 0; i < 64; ++i) {
     dac[i * 3 + 0] = static_cast<std::uint8_t>(42 * ((i >> 2) & 1) + 21 * ((i >> 5) & 1));
     dac[i * 3 + 1] = static_cast<std::uint8_t>(42 * ((i >> 1) & 1) + 21 * ((i >> 4) & 1));
@@ -12,21 +12,21 @@ void FillEgaColours(std::array<std::uint8_t, 768>& dac) {
   }
 }
 
-void Set(std::array<std::uint8_t, 768>& dac, int index, int red, int green, int blue) {
+void Set(DacTable& dac, int index, int red, int green, int blue) {
   dac[index * 3 + 0] = static_cast<std::uint8_t>(red);
   dac[index * 3 + 1] = static_cast<std::uint8_t>(green);
   dac[index * 3 + 2] = static_cast<std::uint8_t>(blue);
 }
 }  // namespace
 
-std::array<std::uint8_t, 768> DefaultTextPalette() {
-  std::array<std::uint8_t, 768> dac{};
+DacTable DefaultTextPalette() {
+  DacTable dac{};
   FillEgaColours(dac);
   return dac;
 }
 
-std::array<std::uint8_t, 768> DefaultGraphicsPalette() {
-  std::array<std::uint8_t, 768> dac{};
+DacTable DefaultGraphicsPalette() {
+  DacTable dac{};
   // 0..15: the sixteen text colours.
   // clang-format off
   static constexpr int Sixteen[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},

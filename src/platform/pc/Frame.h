@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -11,13 +12,18 @@ constexpr int TextRows = 25;
 constexpr int GraphicsWidth = 320;
 constexpr int GraphicsHeight = 200;
 
+// The DAC's colour table: 256 entries of red, green and blue, 6-bit intensities; entry i at
+// bytes 3i..3i+2.
+constexpr std::size_t DacBytes = 768;
+using DacTable = std::array<std::uint8_t, DacBytes>;
+
 // What the VGA scanned out at one refresh: everything a display needs to draw it.
 struct Frame {
   std::uint64_t refresh = 0;  // counts refreshes since power-on; drives the blink phases
   VideoMode mode = VideoMode::Text80x25;
   std::array<std::uint8_t, GraphicsWidth * GraphicsHeight> pixels{};
   std::array<std::uint8_t, TextColumns * TextRows * 2> text{};  // character, attribute
-  std::array<std::uint8_t, 768> dac{};
+  DacTable dac{};
   std::uint8_t cursorStart = 0;
   std::uint8_t cursorEnd = 0;
   std::uint16_t cursorCell = 0;  // row * 80 + column, counted from 0

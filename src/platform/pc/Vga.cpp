@@ -67,7 +67,7 @@ void Vga::WriteDacIndex(std::uint8_t index) { dacWritePosition = static_cast<std
 void Vga::WriteDacData(std::uint8_t value) {
   // The DAC keeps six bits of each component; after blue the index moves on by itself.
   dac[dacWritePosition] = value & 0x3F;
-  dacWritePosition = static_cast<std::uint16_t>((dacWritePosition + 1) % 768);
+  dacWritePosition = static_cast<std::uint16_t>((dacWritePosition + 1) % DacBytes);
 }
 
 void Vga::WriteCrtcData(std::uint8_t value) {

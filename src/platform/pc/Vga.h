@@ -29,7 +29,7 @@ class Vga {
   std::uint8_t& Memory(std::uint32_t offset) { return memory[offset & 0x1FFFF]; }
   std::uint8_t Memory(std::uint32_t offset) const { return memory[offset & 0x1FFFF]; }
   std::uint8_t* MemoryAt(std::uint32_t offset) { return &memory[offset]; }
-  const std::array<std::uint8_t, 768>& Dac() const { return dac; }
+  const DacTable& Dac() const { return dac; }
 
   void WriteDacIndex(std::uint8_t index);
   void WriteDacData(std::uint8_t value);
@@ -54,7 +54,7 @@ class Vga {
 
   VideoMode mode = VideoMode::Text80x25;
   std::array<std::uint8_t, 0x20000> memory{};
-  std::array<std::uint8_t, 768> dac{};
+  DacTable dac{};
   std::uint16_t dacWritePosition = 0;  // index * 3 + component
   std::array<std::uint8_t, 0x19> crtc{};
   std::uint8_t crtcIndex = 0;

@@ -35,7 +35,7 @@ class GraphicsTest : public testing::Test {
     crt::Write(std::string_view(".."));
   }
 
-  static std::array<std::uint8_t, 768> Dac() { return pc::CurrentMachine().Video().Dac(); }
+  static pc::DacTable Dac() { return pc::CurrentMachine().Video().Dac(); }
 
   pc::Machine machine{pc::MachineOptions{}};
   pc::CurrentMachineScope inUse{machine};
@@ -67,7 +67,7 @@ TEST_F(GraphicsTest, DetectSvgaModeAlwaysAnswersModeZero) {
 }
 
 TEST_F(GraphicsTest, ApplyPaletteLoadsEveryDacEntryFromItsThreeBytes) {
-  std::array<std::uint8_t, 768> table{};
+  pc::DacTable table{};
   for (std::size_t at = 0; at < table.size(); ++at) table[at] = static_cast<std::uint8_t>((at * 37 + at / 3) % 64);
   std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
   machine.SetPortWriteObserver([&writes](std::uint16_t port, std::uint8_t value) { writes.emplace_back(port, value); });
@@ -85,9 +85,9 @@ TEST_F(GraphicsTest, ApplyPaletteLoadsEveryDacEntryFromItsThreeBytes) {
 
 TEST_F(GraphicsTest, ScenePaletteOfZerosTurnsEveryColourBlack) {
   driver::StartGraphics();
-  ASSERT_NE(Dac(), (std::array<std::uint8_t, 768>{})) << "the mode set loads the default palette";
+  ASSERT_NE(Dac(), (pc::DacTable{})) << "the mode set loads the default palette";
   driver::ApplyScenePalette();
-  EXPECT_EQ(Dac(), (std::array<std::uint8_t, 768>{}));
+  EXPECT_EQ(Dac(), (pc::DacTable{}));
 
   for (std::size_t at = 0; at < driver::ScenePalette.size(); ++at)
     driver::ScenePalette[at] = static_cast<std::uint8_t>(63 - at % 64);
