@@ -43,7 +43,8 @@ Machine::Machine(const MachineOptions& options)
       limit(options.limit),
       startTime(options.startTime),
       wallStart(std::chrono::steady_clock::now()),
-      files(options.folder) {
+      files(options.folder),
+      realClockWait(options.realClockWait ? options.realClockWait : std::make_shared<ConditionVariableWait>()) {
   keyboard::Reset(biosData);
   biosData.SetByte(BiosDataArea::VideoModeOffset, static_cast<std::uint8_t>(VideoMode::Text80x25));
   biosData.SetWord(BiosDataArea::TextColumnsOffset, TextColumns);
@@ -73,7 +74,7 @@ void Machine::RequestStop(int exitCode) {
     stopExitCode = exitCode;
   }
   stopRequested.store(true, std::memory_order_release);
-  wake.notify_all();
+  realClockWait->Wake();
 }
 
 void Machine::PostInput(const InputEvent& event) {
@@ -91,7 +92,7 @@ void Machine::PostInput(const InputEvent& event) {
       posted.push_back({event, arrival});
     }
   }
-  wake.notify_all();
+  realClockWait->Wake();
 }
 
 // Each posted input that has arrived becomes an event at this instant, after whatever else
@@ -146,10 +147,12 @@ void Machine::PaceTo(Nanoseconds time, Nanoseconds waitEnd) {
   if (clockKind != ClockKind::Real) return;
   SyncAudio();
   Nanoseconds until = std::max(time, QuietUntil(time, waitEnd));
-  std::unique_lock lock(inputMutex);
-  wake.wait_until(lock, wallStart + std::chrono::nanoseconds(until),
-                  [this, time, until] { return stopRequested.load() || (until > time && !posted.empty()); });
-  lock.unlock();
+  realClockWait->SleepUntil(wallStart + std::chrono::nanoseconds(until), [this, time, until] {
+    if (stopRequested.load(std::memory_order_acquire)) return true;
+    if (until <= time) return false;  // input waits for this refresh anyway
+    std::lock_guard lock(inputMutex);
+    return !posted.empty();
+  });
   CheckStop();
 }
 

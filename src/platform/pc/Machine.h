@@ -1,12 +1,12 @@
 #pragma once
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <span>
 
@@ -16,6 +16,7 @@
 #include "InterruptVectors.h"
 #include "Keyboard.h"
 #include "Opl2Chip.h"
+#include "RealClockWait.h"
 #include "Registers.h"
 #include "Time.h"
 #include "Vga.h"
@@ -29,6 +30,8 @@ struct MachineOptions {
   TimeOfDay startTime;           // the DOS clock at power-on
   std::filesystem::path folder;  // DOS's current directory; empty: the process's
   Nanoseconds limit = NeverNs;   // emulated time limit
+  // How the real clock sleeps; none: on a condition variable.
+  std::shared_ptr<RealClockWait> realClockWait;
 };
 
 // Thrown on the program's thread when the program ends: by its own exit, a fatal error, or a
@@ -52,6 +55,8 @@ struct InputEvent {
 
 // The emulated PC: one clock, and everything that hangs on it. The program runs on one thread
 // and reaches the machine through the services in Services.h; front ends drive it from outside.
+// Everything is the program's thread's, except what says "any thread": the wall clock, posted
+// input and the stop request, which cross under the input lock.
 class Machine {
  public:
   explicit Machine(const MachineOptions& options);
@@ -67,7 +72,8 @@ class Machine {
   // the machine runs ahead of it by less than a refresh.
   Nanoseconds WallNow() const;
   // Blocks the program until `time`, running every event due on the way, in time order. On the
-  // real clock each refresh waits for its moment on the wall clock; a host that fell behind runs
+  // real clock each refresh waits for its moment on the wall clock (MachineOptions'
+  // realClockWait); a host that fell behind runs
   // the events without sleeping until it has caught up, so no later event moves.
   void WaitUntil(Nanoseconds time);
   void WaitFor(Nanoseconds duration) { WaitUntil(Now() + duration); }
@@ -114,7 +120,7 @@ class Machine {
   void SetInputObserver(std::function<void(Nanoseconds, const InputEvent&)> observer) {
     inputObserver = std::move(observer);
   }
-  // Thread-safe: ends the program at its next contact with the machine.
+  // Any thread: ends the program at its next contact with the machine.
   void RequestStop(int exitCode);
   // Called on the program's thread with every latched frame.
   void SetFrameSink(std::function<void(const Frame&)> sink) { frameSink = std::move(sink); }
@@ -175,8 +181,9 @@ class Machine {
   std::function<void(std::span<const std::int16_t>)> audioSink;
   std::function<void(Nanoseconds, const InputEvent&)> inputObserver;
 
+  // What crosses from other threads: posted input and the stop's exit code under the lock.
+  std::shared_ptr<RealClockWait> realClockWait;
   mutable std::mutex inputMutex;
-  std::condition_variable wake;
   struct PostedInput {
     InputEvent event;
     Nanoseconds arrival;  // on the timeline; 0 on the emulated clock, which takes all at once

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <utility>
 
 #include "pc/CursorShape.h"
 #include "pc/Ports.h"
@@ -17,6 +19,21 @@ using testing_support::TestMachine;
 namespace {
 int TicksSeen = 0;
 const pc::InterruptRoutine CountingHook{"counting", [](pc::Machine&) { ++TicksSeen; }};
+// A front end's own sleep without a thread of its own, as a browser's: the input handler runs
+// during the sleep, which looks at `woken` between short naps.
+class SleepWithHandler final : public pc::RealClockWait {
+ public:
+  void SleepUntil(std::chrono::steady_clock::time_point until, const std::function<bool()>& woken) override {
+    ++sleeps;
+    if (handler) std::exchange(handler, {})();
+    while (!woken() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void Wake() override { ++wakes; }
+  std::function<void()> handler;
+  int sleeps = 0, wakes = 0;
+};
+
 // Writes a port, as the music player's routine does, then ends the program.
 const pc::InterruptRoutine EndingHook{"ending", [](pc::Machine& machine) {
                                         machine.OutPort(pc::port::DacWriteIndex, 1);
@@ -235,4 +252,35 @@ TEST(Machine, InputInAQuietWaitOnTheRealClockArrivesAtTheNextRefresh) {
   ASSERT_FALSE(latched.empty());
   for (std::size_t i = 1; i < latched.size(); ++i) EXPECT_EQ(latched[i], latched[i - 1] + 1);
   EXPECT_EQ(latched.back() + 1, machine->Refreshes());
+}
+
+// The real clock sleeps the front end's way when it brings one: input that comes in during a
+// long quiet sleep ends it at once and reaches the program at the next refresh, on one thread.
+TEST(Machine, TheRealClockSleepsTheFrontEndsWay) {
+  auto sleep = std::make_shared<SleepWithHandler>();
+  pc::MachineOptions options;
+  options.clock = pc::ClockKind::Real;
+  options.realClockWait = sleep;
+  TestMachine machine(options);
+  toolkit::SetCursorShape(pc::cursor::OffBit, 0);
+  std::vector<std::pair<pc::Nanoseconds, pc::Nanoseconds>> applied;  // on the timeline, on the wall clock
+  machine->SetInputObserver(
+      [&](pc::Nanoseconds time, const pc::InputEvent&) { applied.emplace_back(time, machine->WallNow()); });
+  machine->WaitFor(50'000'000);  // the cursor's blink off the screen
+  pc::Nanoseconds posted = 0;
+  sleep->handler = [&] {
+    pc::InputEvent key;
+    key.key = {0x1E, 'a'};
+    posted = machine->WallNow();
+    machine->PostInput(key);
+  };
+  pc::Nanoseconds start = machine->Now();
+  machine->WaitFor(600'000'000);
+  EXPECT_EQ(machine->Now(), start + 600'000'000);
+  EXPECT_GT(sleep->sleeps, 1);
+  EXPECT_EQ(sleep->wakes, 1);
+  ASSERT_EQ(applied.size(), 1u);
+  const pc::Vga& vga = machine->Video();
+  EXPECT_EQ(applied[0].first, vga.RefreshTime(vga.FirstRefreshAtOrAfter(posted)));
+  EXPECT_LT(applied[0].second - posted, 300'000'000) << "the quiet sleep did not end with the input";
 }
