@@ -5,8 +5,8 @@ namespace pc {
 class Machine;
 
 namespace current {
-// Set before the program's thread starts and cleared after it ended, so every thread that runs
-// program code or its interrupt routines sees the same machine. Only the guard below sets it.
+// Set before the program's thread starts and cleared after it ended, so the program and its
+// interrupt routines, which run on that thread, see the machine. Only the guard below sets it.
 extern Machine* InUse;
 [[noreturn]] void NoMachineInUse();
 }  // namespace current
