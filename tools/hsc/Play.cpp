@@ -11,7 +11,10 @@
 #include "Commands.h"
 #include "SongRun.h"
 #include "Terminal.h"
+#include "host/run/ExitCodes.h"
+#include "host/run/StopSignals.h"
 #include "host/sound/SdlAudio.h"
+#include "host/sound/SdlSession.h"
 #include "hsc/Module.h"
 #include "hsc/TimerPlayer.h"
 
@@ -49,18 +52,13 @@ std::string StatusLine(int orders, std::int64_t samples, bool paused) {
   return line;
 }
 
-// SDL is started for the play and shut down after it.
-struct SdlSession {
-  SdlSession() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
-  ~SdlSession() { SDL_Quit(); }
-};
-
 }  // namespace
 
 int Play(ModuleBytes module, const Arguments& arguments) {
   std::int64_t end = EndSample(module, arguments.length, arguments.file);
-  StopSignals signals;
-  SdlSession session;
+  // The loop below looks for a signal at every step; Ctrl+\ and a hang-up stop it as Ctrl+C does.
+  host::StopSignals signals([](int) {});
+  host::SdlSession session;
   host::SdlAudio audio(host::SdlAudio::WithoutDevice::SayNothing);
   if (!audio.HasDevice()) throw std::runtime_error(std::string("no sound device to play on (") + SDL_GetError() + ")");
   // The song runs on the emulated clock, paced here to the wall clock a little ahead of the
@@ -81,7 +79,7 @@ int Play(ModuleBytes module, const Arguments& arguments) {
     KeyInput keys;
     for (;;) {
       if (signals.Caught() != 0) {
-        exitCode = 128 + signals.Caught();
+        exitCode = host::StopExitCode(signals.Caught());
         break;
       }
       std::int64_t samples = machine.Chip().SamplesRendered() - startSample;

@@ -3,16 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <csignal>
-
 namespace hsc_tool {
-
-namespace {
-volatile std::sig_atomic_t CaughtSignal = 0;
-struct sigaction SavedInterrupt, SavedTerminate;
-
-void Mark(int signal) { CaughtSignal = signal; }
-}  // namespace
 
 KeyInput::KeyInput() {
   termios settings;
@@ -39,22 +30,5 @@ std::optional<char> KeyInput::Next(int timeoutMs) {
   if (::read(STDIN_FILENO, &key, 1) != 1) return std::nullopt;
   return key;
 }
-
-StopSignals::StopSignals() {
-  CaughtSignal = 0;
-  struct sigaction action {};
-  action.sa_handler = Mark;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a wait for a key ends at once
-  sigaction(SIGINT, &action, &SavedInterrupt);
-  sigaction(SIGTERM, &action, &SavedTerminate);
-}
-
-StopSignals::~StopSignals() {
-  sigaction(SIGINT, &SavedInterrupt, nullptr);
-  sigaction(SIGTERM, &SavedTerminate, nullptr);
-}
-
-int StopSignals::Caught() const { return CaughtSignal; }
 
 }  // namespace hsc_tool

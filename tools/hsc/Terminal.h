@@ -21,16 +21,4 @@ class KeyInput {
   std::optional<termios> saved;
 };
 
-// SIGINT and SIGTERM only mark that they came, while this lives.
-class StopSignals {
- public:
-  StopSignals();
-  ~StopSignals();
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
-
-  // The signal's number, or 0.
-  int Caught() const;
-};
-
 }  // namespace hsc_tool

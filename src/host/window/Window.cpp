@@ -26,6 +26,7 @@
 #include "host/run/StartScreen.h"
 #include "host/run/StopSignals.h"
 #include "host/sound/SdlAudio.h"
+#include "host/sound/SdlSession.h"
 #include "pc/CurrentMachine.h"
 #include "pc/Machine.h"
 #include "pc/MouseDriver.h"
@@ -266,14 +267,6 @@ bool ShowsWindows() {
   }
   return true;
 }
-
-// SDL is started for one run and shut down after it, whatever way the run ends.
-struct SdlSession {
-  SdlSession() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
-  ~SdlSession() { SDL_Quit(); }
-  SdlSession(const SdlSession&) = delete;
-  SdlSession& operator=(const SdlSession&) = delete;
-};
 
 }  // namespace
 
