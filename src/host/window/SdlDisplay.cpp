@@ -35,23 +35,18 @@ SDL_Rect ChangedPart(const RgbaImage& before, const RgbaImage& after) {
 
 SdlDisplay::SdlDisplay(int scale, bool startFullscreen) : WindowDisplay(scale, startFullscreen) {
   // Presenting waits for the monitor's refresh, so frames go out at its rate.
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) throw SdlFailure("cannot draw in the window");
+  renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_TARGETTEXTURE));
+  if (!renderer) throw SdlFailure("cannot draw in the window");
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+  if (SDL_GetRendererInfo(renderer.get(), &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
     maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
   }
 }
 
-SdlDisplay::~SdlDisplay() {
-  ForgetTextures();
-  SDL_DestroyRenderer(renderer);
-}
-
 std::string SdlDisplay::GlRenderer() const {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
+  if (SDL_GetRendererInfo(renderer.get(), &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) return {};
   constexpr unsigned GlRendererName = 0x1F01;  // GL_RENDERER
   // SDL's GL renderer leaves its context current on this thread.
   auto getString = reinterpret_cast<const unsigned char* (*)(unsigned)>(SDL_GL_GetProcAddress("glGetString"));
@@ -61,7 +56,7 @@ std::string SdlDisplay::GlRenderer() const {
 
 bool SdlDisplay::DrawsOnAGpu() const {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0) return false;
+  if (SDL_GetRendererInfo(renderer.get(), &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0) return false;
   std::string gl = GlRenderer();
   for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
     if (gl.find(rasteriser) != std::string::npos) return false;
@@ -71,26 +66,24 @@ bool SdlDisplay::DrawsOnAGpu() const {
 
 std::string SdlDisplay::Description() const {
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
+  SDL_GetRendererInfo(renderer.get(), &info);
   std::string gl = GlRenderer();
   return std::string("SDL's ") + info.name + " renderer" + (gl.empty() ? "" : " on " + gl);
 }
 
 void SdlDisplay::ForgetTextures() {
-  if (source != nullptr) SDL_DestroyTexture(source);
-  if (prescaled != nullptr) SDL_DestroyTexture(prescaled);
-  source = prescaled = nullptr;
+  source.reset();
+  prescaled.reset();
   sourceSize = prescaledSize = {};
   onTexture = {};
 }
 
-void SdlDisplay::KeepTexture(SDL_Texture*& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling) {
-  if (texture != nullptr && wanted == size) return;
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, wanted.width, wanted.height);
-  if (texture == nullptr) throw SdlFailure("cannot make a texture");
-  SDL_SetTextureScaleMode(texture, scaling);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+void SdlDisplay::KeepTexture(OwnedTexture& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling) {
+  if (texture && wanted == size) return;
+  texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGBA32, access, wanted.width, wanted.height));
+  if (!texture) throw SdlFailure("cannot make a texture");
+  SDL_SetTextureScaleMode(texture.get(), scaling);
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);
   size = wanted;
   onTexture = {};
 }
@@ -105,47 +98,47 @@ void SdlDisplay::UpdatePrescaled(Size factors) {
   bool whole = onTexture.width != image.width || onTexture.height != image.height;
   SDL_Rect changed = whole ? SDL_Rect{0, 0, image.width, image.height} : ChangedPart(onTexture, image);
   if (changed.w == 0) return;
-  SDL_UpdateTexture(source, &changed, image.Pixel(changed.x, changed.y), image.width * 4);
+  SDL_UpdateTexture(source.get(), &changed, image.Pixel(changed.x, changed.y), image.width * 4);
   SDL_Rect enlarged{changed.x * factors.width, changed.y * factors.height, changed.w * factors.width,
                     changed.h * factors.height};
-  SDL_SetRenderTarget(renderer, prescaled);
-  SDL_RenderCopy(renderer, source, &changed, &enlarged);
-  SDL_SetRenderTarget(renderer, nullptr);
+  SDL_SetRenderTarget(renderer.get(), prescaled.get());
+  SDL_RenderCopy(renderer.get(), source.get(), &changed, &enlarged);
+  SDL_SetRenderTarget(renderer.get(), nullptr);
   std::swap(onTexture, image);
 }
 
 void SdlDisplay::Draw(const pc::Frame& frame) {
   RenderFrame(frame, image);
   int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  SDL_GetRendererOutputSize(renderer.get(), &outputWidth, &outputHeight);
   Rect picture = PictureRect({outputWidth, outputHeight});
   Size imageSize{image.width, image.height};
   Size factors = PrescaleFactors(imageSize, {picture.width, picture.height}, maxTextureSide);
   PrepareTextures(imageSize, {image.width * factors.width, image.height * factors.height});
   UpdatePrescaled(factors);
   if (picture.width != outputWidth || picture.height != outputHeight) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0xFF);
-    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 0xFF);
+    SDL_RenderClear(renderer.get());
   }
   SDL_Rect place{picture.x, picture.y, picture.width, picture.height};
-  SDL_RenderCopy(renderer, prescaled, nullptr, &place);
+  SDL_RenderCopy(renderer.get(), prescaled.get(), nullptr, &place);
 }
 
 void SdlDisplay::Show(const pc::Frame& frame, bool) {
   Draw(frame);
-  SDL_RenderPresent(renderer);
+  SDL_RenderPresent(renderer.get());
 }
 
 RgbaImage SdlDisplay::ShowAndCapture(const pc::Frame& frame) {
   Draw(frame);
   RgbaImage shot;
   int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
+  SDL_GetRendererOutputSize(renderer.get(), &width, &height);
   shot.Resize(width, height);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), width * 4) != 0) {
+  if (SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, shot.rgba.data(), width * 4) != 0) {
     throw SdlFailure("cannot read the window back");
   }
-  SDL_RenderPresent(renderer);
+  SDL_RenderPresent(renderer.get());
   return shot;
 }
 

@@ -16,7 +16,6 @@ class SdlDisplay : public WindowDisplay {
  public:
   // Throws std::runtime_error with the reason when no window can be opened.
   SdlDisplay(int scale, bool fullscreen);
-  ~SdlDisplay() override;
 
   void Show(const pc::Frame& frame, bool whole) override;
   RgbaImage ShowAndCapture(const pc::Frame& frame) override;
@@ -30,15 +29,16 @@ class SdlDisplay : public WindowDisplay {
   void Draw(const pc::Frame& frame);
   void PrepareTextures(Size source, Size prescaled);
   // (Re)makes `texture` when it is missing or not of the wanted size.
-  void KeepTexture(SDL_Texture*& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling);
+  void KeepTexture(OwnedTexture& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling);
   void UpdatePrescaled(Size factors);
 
   // What the GL names as its renderer, or empty when SDL's renderer does not draw with GL.
   std::string GlRenderer() const;
 
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* source = nullptr;
-  SDL_Texture* prescaled = nullptr;
+  // Declared first, so destroyed after the textures made by it.
+  OwnedRenderer renderer;
+  OwnedTexture source;
+  OwnedTexture prescaled;
   Size sourceSize, prescaledSize;
   int maxTextureSide = 4096;
   RgbaImage image;

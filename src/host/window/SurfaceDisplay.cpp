@@ -10,8 +10,8 @@ namespace {
 
 constexpr int AssumedRefreshHz = 60;  // when the display does not say
 
-SDL_Surface* WindowSurface(SDL_Window* window) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+SDL_Surface* WindowSurface(SDL_Window* shown) {
+  SDL_Surface* surface = SDL_GetWindowSurface(shown);
   if (surface == nullptr) throw SdlFailure("cannot draw in the window");
   if (surface->format->BytesPerPixel != 4) throw std::runtime_error("the window's surface is not 32 bits a pixel");
   return surface;
@@ -22,20 +22,21 @@ SDL_Surface* WindowSurface(SDL_Window* window) {
 SurfaceDisplay::SurfaceDisplay(int scale, bool startFullscreen) : WindowDisplay(scale, startFullscreen) {
   // Else SDL may put the window's framebuffer on a GL texture, which is what this path avoids.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  WindowSurface(window);
+  WindowSurface(window.get());
   SDL_DisplayMode mode{};
-  int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : AssumedRefreshHz;
+  int hz = SDL_GetWindowDisplayMode(window.get(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                                       : AssumedRefreshHz;
   refreshPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::seconds(1)) / hz;
 }
 
 std::string SurfaceDisplay::Description() const {
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  SDL_Surface* surface = SDL_GetWindowSurface(window.get());
   return std::string("the processor into the window surface (") +
          SDL_GetPixelFormatName(surface != nullptr ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) + ")";
 }
 
 std::vector<Rect> SurfaceDisplay::Paint(const pc::Frame& frame, bool whole) {
-  SDL_Surface* surface = WindowSurface(window);
+  SDL_Surface* surface = WindowSurface(window.get());
   if (whole || surface != painted) painter.Forget();
   painted = surface;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw SdlFailure("cannot draw in the window");
@@ -50,7 +51,7 @@ void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
   std::this_thread::sleep_until(lastPresent + refreshPeriod);
   std::vector<SDL_Rect> rects;
   for (const Rect& part : parts) rects.push_back({part.x, part.y, part.width, part.height});
-  if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0) {
+  if (SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0) {
     throw SdlFailure("cannot show the window");
   }
   lastPresent = std::chrono::steady_clock::now();
@@ -63,7 +64,7 @@ void SurfaceDisplay::Show(const pc::Frame& frame, bool whole) {
 
 RgbaImage SurfaceDisplay::ShowAndCapture(const pc::Frame& frame) {
   Paint(frame, false);
-  SDL_Surface* surface = WindowSurface(window);
+  SDL_Surface* surface = WindowSurface(window.get());
   RgbaImage shot;
   shot.Resize(surface->w, surface->h);
   if (SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,

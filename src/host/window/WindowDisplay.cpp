@@ -35,23 +35,23 @@ WindowDisplay::WindowDisplay(int scale, bool startFullscreen) : fullscreen(start
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   Size size = DefaultWindowSize(scale, {usable.w, usable.h});
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  window =
-      SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
-  if (window == nullptr) throw SdlFailure("cannot open a window");
+  window.reset(
+      SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+  if (!window) throw SdlFailure("cannot open a window");
   SDL_ShowCursor(SDL_DISABLE);  // hidden over the window only; outside it the pointer stays
   SDL_StopTextInput();
 }
 
-WindowDisplay::~WindowDisplay() { SDL_DestroyWindow(window); }
+WindowDisplay::~WindowDisplay() = default;
 
 void WindowDisplay::ToggleFullscreen() {
   fullscreen = !fullscreen;
-  SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 Rect WindowDisplay::PictureInWindow() const {
   int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
+  SDL_GetWindowSize(window.get(), &width, &height);
   return PictureRect({width, height});
 }
 

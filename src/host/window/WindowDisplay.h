@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "SdlOwners.h"
 #include "host/picture/Image.h"
 #include "host/picture/PictureLayout.h"
 #include "host/run/Options.h"
@@ -36,7 +37,7 @@ class WindowDisplay {
   Rect PictureInWindow() const;
 
  protected:
-  SDL_Window* window = nullptr;
+  OwnedWindow window;
 
  private:
   bool fullscreen = false;
