@@ -2,13 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "host/capture/OplLog.h"
-#include "host/message/Shortened.h"
+#include "host/message/Quoted.h"
 
 namespace hsc_tool {
 
@@ -70,13 +69,7 @@ void AddLength(CLI::App& command, Texts& texts) {
 
 }  // namespace
 
-std::string Quoted(const std::string& text) {
-  std::string shown = host::Shortened(text, LongestQuote);
-  for (char& letter : shown) {
-    if (!std::isprint(static_cast<unsigned char>(letter))) letter = '?';
-  }
-  return "\"" + shown + "\"";
-}
+std::string Quoted(const std::string& text) { return "\"" + host::Quoted(text, LongestQuote) + "\""; }
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Arguments arguments;
@@ -115,12 +108,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     return std::nullopt;
   } catch (const CLI::ParseError& error) {
     // The parser's own words, which may quote a whole argument, kept to one readable line.
-    std::string line = error.what();
-    for (char& letter : line) {
-      if (!std::isprint(static_cast<unsigned char>(letter))) letter = ' ';
-    }
-    line = host::Shortened(line, LongestParserLine);
-    throw BadArgument(line + " (--help for usage)");
+    throw BadArgument(host::Quoted(error.what(), LongestParserLine) + " (--help for usage)");
   }
 
   if (app.got_subcommand(trace)) {

@@ -39,7 +39,7 @@ struct BadArgument : std::runtime_error {
 // The arguments, or nothing when help was asked for and has been shown.
 std::optional<Arguments> ParseArguments(int argc, char** argv);
 
-// A value as an error line shows it: cut to a readable length, unprintable bytes as '?'.
+// A value as an error line shows it, in double quotes (host::Quoted, cut to a readable length).
 std::string Quoted(const std::string& text);
 
 }  // namespace hsc_tool

@@ -1,14 +1,15 @@
 // nightferry-hsc: plays, renders, exports and traces HSC-Tracker modules through our player on
 // the emulated PC. `nightferry-hsc --help` and `nightferry-hsc COMMAND --help` list the options.
-#include <cstdio>
 #include <exception>
 
 #include "Arguments.h"
 #include "Commands.h"
 #include "SongRun.h"
+#include "host/message/ErrorLine.h"
 
 namespace {
 constexpr int BadArguments = 2;
+constexpr const char* ProgramName = "nightferry-hsc";
 
 int RunOnEmulatedClock(const hsc_tool::Arguments& arguments, const std::vector<std::uint8_t>& module) {
   pc::Machine machine(pc::MachineOptions{});
@@ -27,10 +28,10 @@ int main(int argc, char** argv) {
     if (arguments->command == hsc_tool::Command::Play) return hsc_tool::Play(module, *arguments);
     return RunOnEmulatedClock(*arguments, module);
   } catch (const hsc_tool::BadArgument& problem) {
-    std::fprintf(stderr, "nightferry-hsc: %s\n", problem.what());
+    host::SayError(problem.what(), ProgramName);
     return BadArguments;
   } catch (const std::exception& problem) {
-    std::fprintf(stderr, "nightferry-hsc: %s\n", problem.what());
+    host::SayError(problem.what(), ProgramName);
     return 1;
   }
 }

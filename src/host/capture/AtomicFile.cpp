@@ -8,7 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/message/Shortened.h"
+#include "host/message/Quoted.h"
 
 namespace host {
 
@@ -61,8 +61,7 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Fail(std::string_view reason) const {
-  throw std::runtime_error("cannot write " + Shortened(target.string(), LongestQuotedPath) + ": " +
-                           std::string(reason));
+  throw std::runtime_error("cannot write " + Quoted(target.string(), LongestQuotedPath) + ": " + std::string(reason));
 }
 
 std::FILE* AtomicFile::Stream() {

@@ -1,6 +1,7 @@
 #include "VideoCapture.h"
 
 #include "MediaWriter.h"
+#include "host/message/Quoted.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ pc::Nanoseconds SharedFrameTime(std::int64_t frame) {
 VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart)
     : file(path),
       constantRate(path.extension() == ".mp4"),
-      media(OpenMediaWriter(file.TemporaryPath(), path.string(), constantRate)),
+      media(OpenMediaWriter(file.TemporaryPath(), Quoted(path.string(), LongestQuotedPath), constantRate)),
       shown(shownAtStart) {}
 
 VideoCapture::~VideoCapture() = default;

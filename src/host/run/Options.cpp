@@ -5,7 +5,7 @@
 
 #include "ScriptFile.h"
 #include "host/capture/OplLog.h"
-#include "host/message/Shortened.h"
+#include "host/message/Quoted.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {
@@ -13,7 +13,7 @@ namespace host {
 namespace {
 
 // The longest a quoted option or value gets in an error line.
-std::string Shortened(std::string_view text) { return host::Shortened(text, 60); }
+constexpr std::size_t LongestQuotedValue = 60;
 
 bool ParseInt(std::string_view text, int& value) {
   if (text.empty()) return false;
@@ -93,7 +93,7 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
   } else if (when == "mode") {
     action.when = ScriptedAction::When::AtModeChange;
   } else if (!ParseSeconds(when, action.time)) {
-    return "'" + Shortened(when) + "' is not a time in seconds, 'mode' or 'end'";
+    return "'" + Quoted(when, LongestQuotedValue) + "' is not a time in seconds, 'mode' or 'end'";
   }
   std::size_t equals = what.find('=');
   if (equals == std::string_view::npos) return "expected ACTION=VALUE after the time";
@@ -102,7 +102,7 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
   if (kind == "key") {
     action.kind = ScriptedAction::Kind::Key;
     std::optional<pc::KeyStroke> stroke = pc::KeyStrokeNamed(value);
-    if (!stroke) return "unknown key '" + Shortened(value) + "'";
+    if (!stroke) return "unknown key '" + Quoted(value, LongestQuotedValue) + "'";
     action.key = *stroke;
     return {};
   }
@@ -118,7 +118,7 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
       {"state", ScriptedAction::Kind::State}};
   auto named = std::find_if(std::begin(FileActions), std::end(FileActions),
                             [kind](const auto& entry) { return entry.first == kind; });
-  if (named == std::end(FileActions)) return "unknown action '" + Shortened(kind) + "'";
+  if (named == std::end(FileActions)) return "unknown action '" + Quoted(kind, LongestQuotedValue) + "'";
   if (value.empty()) return "a file name is missing after " + std::string(kind) + "=";
   action.kind = named->second;
   action.file = std::string(value);
@@ -163,7 +163,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   HostOptions& options = parsed.options;
   auto fail = [&parsed](const std::string& option, const std::string& reason) {
-    parsed.error = "nightferry: bad option " + Shortened(option) + ": " + reason;
+    parsed.error = "nightferry: bad option " + Quoted(option, LongestQuotedValue) + ": " + reason;
     return parsed;
   };
   for (std::size_t i = 0; i < arguments.size(); ++i) {

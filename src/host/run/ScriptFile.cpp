@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "host/message/Shortened.h"
+#include "host/message/Quoted.h"
 
 namespace host {
 
@@ -18,7 +18,7 @@ std::string_view Trimmed(std::string_view text) {
 }  // namespace
 
 std::string ReadScript(const std::filesystem::path& path, HostOptions& options) {
-  const std::string name = Shortened(path.string(), LongestQuotedPath);
+  const std::string name = Quoted(path.string(), LongestQuotedPath);
   std::ifstream file(path);
   if (!file) return "nightferry: cannot read the script " + name + ": " + std::strerror(errno);
   int number = 0;

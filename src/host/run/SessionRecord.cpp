@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/message/Shortened.h"
+#include "host/message/Quoted.h"
 #include "pc/UsKeyboard.h"
 
 namespace host {
@@ -21,7 +21,7 @@ SessionRecord::SessionRecord(const std::filesystem::path& recordPath, const pc::
                              const std::optional<StartCursor>& cursor)
     : path(recordPath), file(std::fopen(recordPath.c_str(), "w"), &std::fclose) {
   if (!file)
-    throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " +
+    throw std::runtime_error("cannot write the record " + Quoted(path.string(), LongestQuotedPath) + ": " +
                              std::strerror(errno));
   WriteLine("# nightferry --headless --script " + path.filename().string() + " replays this session");
   char start[40];
@@ -35,7 +35,7 @@ void SessionRecord::Write(pc::Nanoseconds time, const pc::InputEvent& event) { W
 
 void SessionRecord::WriteLine(const std::string& line) {
   if (std::fputs((line + "\n").c_str(), file.get()) < 0 || std::fflush(file.get()) != 0) {
-    throw std::runtime_error("cannot write the record " + Shortened(path.string(), LongestQuotedPath) + ": " +
+    throw std::runtime_error("cannot write the record " + Quoted(path.string(), LongestQuotedPath) + ": " +
                              std::strerror(errno));
   }
 }
