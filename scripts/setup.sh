@@ -10,13 +10,16 @@ NIGHTFERRY_PACKAGES=(
   libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcli11-dev
   console-data hershey-fonts-data
+  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps.
+  dpkg-dev
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev
 )
 # The web page: Debian's emscripten, and dpkg-source to unpack the adplug source package.
 NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build)
 NIGHTFERRY_WEB_BUILD=${NIGHTFERRY_WEB_BUILD:-$NIGHTFERRY_ROOT/build-web}
-NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format)
+NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format man-db
+  desktop-file-utils)
 
 EnsurePackages() {
   local missing=()
