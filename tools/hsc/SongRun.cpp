@@ -1,13 +1,12 @@
 #include "SongRun.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 
 #include "hsc/Module.h"
 #include "hsc/SongLength.h"
 #include "hsc/TimerPlayer.h"
+#include "host/run/InputFile.h"
 
 namespace hsc_tool {
 
@@ -17,15 +16,17 @@ constexpr std::size_t LargestModule = hsc::PatternOffset + hsc::MaxPatterns * hs
 }  // namespace
 
 std::vector<std::uint8_t> ReadModule(const std::string& path) {
-  std::error_code error;
-  std::ifstream input(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, error) || !input) throw BadArgument("cannot read " + Quoted(path));
-  std::vector<std::uint8_t> module{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
-  if (module.size() < hsc::PatternOffset || module.size() > LargestModule) {
-    throw BadArgument(Quoted(path) + " is not an HSC module: " + std::to_string(module.size()) + " bytes, not " +
+  std::string bytes;
+  try {
+    bytes = host::ReadInputFile(path, LargestModule, host::InputKind::PlainFile);
+  } catch (const std::runtime_error& problem) {
+    throw BadArgument("cannot read " + Quoted(path) + ": " + problem.what());
+  }
+  if (bytes.size() < hsc::PatternOffset) {
+    throw BadArgument(Quoted(path) + " is not an HSC module: " + std::to_string(bytes.size()) + " bytes, not " +
                       std::to_string(hsc::PatternOffset) + " to " + std::to_string(LargestModule));
   }
-  return module;
+  return {bytes.begin(), bytes.end()};
 }
 
 std::int64_t EndSample(std::span<const std::uint8_t> module, const Length& length, const std::string& file) {

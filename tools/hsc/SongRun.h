@@ -10,7 +10,8 @@
 
 namespace hsc_tool {
 
-// The module's bytes; BadArgument when the file cannot be read or cannot be a module.
+// The module's bytes; BadArgument, before anything is read, when the path is not a plain file or
+// is larger than any module; after it, when the file is too short to be one.
 std::vector<std::uint8_t> ReadModule(const std::string& path);
 
 // The chip sample at which the length ends: the first sample of the tick that begins the pass
