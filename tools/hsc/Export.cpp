@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "Commands.h"
 #include "SongRun.h"
 #include "host/capture/OplCapture.h"
@@ -6,9 +8,10 @@ namespace hsc_tool {
 
 int Export(pc::Machine& machine, ModuleBytes module, const Arguments& arguments) {
   std::int64_t end = EndSample(module, arguments.length, arguments.file);
-  host::OplCapture capture(arguments.out, machine.Chip());
+  host::OplCapture capture({arguments.out}, machine.Chip());
   PlayUntil(machine, module, end);
-  capture.Finish(end);
+  std::vector<std::string> failures = capture.Finish(end);
+  if (!failures.empty()) throw std::runtime_error(failures.front());
   return 0;
 }
 

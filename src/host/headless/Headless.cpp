@@ -1,5 +1,6 @@
 #include "Headless.h"
 
+#include <list>
 #include <optional>
 #include <stdexcept>
 
@@ -25,29 +26,31 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
   StopSignals signals([&machine](int signal) { machine.RequestStop(StopExitCode(signal)); });
 
   try {
-    std::optional<WavWriter> wav;
-    if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
-    std::optional<VideoCapture> video;
+    // Lists: a writer never moves once it is made.
+    std::list<WavWriter> wavs;
+    for (const std::filesystem::path& path : options.audioFiles)
+      wavs.emplace_back(path, static_cast<int>(pc::OplSampleRate));
+    std::list<VideoCapture> videos;
     std::optional<ProgressLine> progress;
-    if (options.video) {
+    if (!options.videoFiles.empty()) {
       // The screen as the run found it, the start screen included, until the first refresh.
       pc::Frame start;
       machine.Video().Latch(machine.Refreshes() - 1, start);
-      video.emplace(*options.video, start);
+      for (const std::filesystem::path& path : options.videoFiles) videos.emplace_back(path, start);
       progress.emplace(options.until);
       machine.SetFrameSink([&](const pc::Frame& frame) {
-        video->AddFrame(frame, machine.Now());
+        for (VideoCapture& video : videos) video.AddFrame(frame, machine.Now());
         progress->Show(machine.Now());
       });
     }
-    if (wav || video) {
-      machine.SetAudioSink([&wav, &video](std::span<const std::int16_t> samples) {
-        if (wav) wav->Append(samples);
-        if (video) video->AddAudio(samples);
+    if (!wavs.empty() || !videos.empty()) {
+      machine.SetAudioSink([&wavs, &videos](std::span<const std::int16_t> samples) {
+        for (WavWriter& wav : wavs) wav.Append(samples);
+        for (VideoCapture& video : videos) video.AddAudio(samples);
       });
     }
     std::optional<OplCapture> opl;
-    if (options.opl) opl.emplace(*options.opl, machine.Chip());
+    if (!options.oplFiles.empty()) opl.emplace(options.oplFiles, machine.Chip());
     ActionRunner actions(machine, describeProgram);
     actions.Arm(options.actions);
     int exitCode = RunToEnd([&] {
@@ -64,9 +67,9 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     // Each capture is completed however the run ended, a signal included; one that cannot be
     // says so and the others are still completed.
     bool captureFailed = false;
-    if (wav) captureFailed |= !CompleteCapture([&] { wav->Close(); });
-    if (video) captureFailed |= !CompleteCapture([&] { video->Finish(machine.Now()); });
-    if (opl) captureFailed |= !CompleteCapture([&] { opl->Finish(); });
+    for (WavWriter& wav : wavs) captureFailed |= !CompleteCapture([&] { wav.Close(); });
+    for (VideoCapture& video : videos) captureFailed |= !CompleteCapture([&] { video.Finish(machine.Now()); });
+    if (opl) captureFailed |= ReportFailures(opl->Finish());
     // A run stopped by a signal ends there: what it was asked to capture at the end is not its end.
     if (signals.Caught() == 0) actions.RunEndActions();
     return RunExitCode(exitCode, captureFailed || actions.CaptureFailed());

@@ -42,9 +42,10 @@ std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges)
 
 bool CaptureTargetsWritable(const HostOptions& options) {
   std::vector<std::filesystem::path> targets;
-  for (const auto& file : {options.audio, options.video, options.opl, options.record}) {
-    if (file) targets.push_back(*file);
+  for (const auto* files : {&options.audioFiles, &options.videoFiles, &options.oplFiles}) {
+    targets.insert(targets.end(), files->begin(), files->end());
   }
+  if (options.record) targets.push_back(*options.record);
   for (const ScriptedAction& action : options.actions) {
     if (action.IsCapture()) targets.push_back(CaptureFile(action, 1));
   }

@@ -55,6 +55,10 @@ bool ParseTimeOfDay(std::string_view text, pc::TimeOfDay& time) {
          time.hundredths >= 0;
 }
 
+bool SameTime(const pc::TimeOfDay& a, const pc::TimeOfDay& b) {
+  return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds && a.hundredths == b.hundredths;
+}
+
 bool ParseCursor(std::string_view text, StartCursor& cursor) {
   return ParsePair(text, cursor.column, cursor.row) && cursor.column >= 1 && cursor.column <= pc::TextColumns &&
          cursor.row >= 1 && cursor.row <= pc::TextRows;
@@ -62,24 +66,42 @@ bool ParseCursor(std::string_view text, StartCursor& cursor) {
 
 constexpr const char* TimeOfDayForm = "expected HH:MM:SS.CC";
 constexpr const char* CursorForm = "expected COL,ROW within 1..80, 1..25";
+// A run has one of each option that holds a value: the same value again changes nothing (a
+// record's start: lines beside the options it was made with), another one is refused.
+constexpr const char* GivenTwice = "given twice with different values";
+
+template <typename Value>
+std::string KeepOnce(std::optional<Value>& held, const Value& value, const char* twice = GivenTwice) {
+  if (held && !(*held == value)) return twice;
+  held = value;
+  return {};
+}
+
+// The start's time of day and cursor, by option or by start: words.
+std::string SetTimeOfDay(const std::string& text, HostOptions& options) {
+  pc::TimeOfDay time;
+  if (!ParseTimeOfDay(text, time)) return TimeOfDayForm;
+  if (options.timeOfDay && !SameTime(*options.timeOfDay, time)) {
+    return "the time of day is given twice with different values (--time-of-day, start:time-of-day=)";
+  }
+  options.timeOfDay = time;
+  return {};
+}
+
+std::string SetCursor(const std::string& text, HostOptions& options) {
+  StartCursor cursor;
+  if (!ParseCursor(text, cursor)) return CursorForm;
+  return KeepOnce(options.cursor, cursor,
+                  "the start cursor is given twice with different values (--cursor, start:cursor=)");
+}
 
 // What a record writes first: the options that set the machine up before the program starts.
 std::string ParseStartOption(std::string_view what, HostOptions& options) {
   std::size_t equals = what.find('=');
   std::string_view kind = what.substr(0, equals);
   std::string_view value = equals == std::string_view::npos ? std::string_view{} : what.substr(equals + 1);
-  if (kind == "time-of-day") {
-    pc::TimeOfDay time;
-    if (!ParseTimeOfDay(value, time)) return TimeOfDayForm;
-    options.timeOfDay = time;
-    return {};
-  }
-  if (kind == "cursor") {
-    StartCursor cursor;
-    if (!ParseCursor(value, cursor)) return CursorForm;
-    options.cursor = cursor;
-    return {};
-  }
+  if (kind == "time-of-day") return SetTimeOfDay(std::string(value), options);
+  if (kind == "cursor") return SetCursor(std::string(value), options);
   return "at start only time-of-day= and cursor= are set";
 }
 
@@ -156,87 +178,147 @@ const char* UsageText() {
          "  --opl FILE.vgm|FILE.dro  log every write to the OPL2 chip, with its time\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n"
          "  --renderer auto|software|gpu  window: who draws it (auto: a GPU if there is one)\n"
-         "  --verbose                say on standard error how the window is drawn\n";
+         "  --verbose                say on standard error how the window is drawn\n"
+         "A value follows its option as --until 60 or --until=60. Every capture may be asked for\n"
+         "again, and each writes its file; an option that holds one value takes one.\n";
 }
+
+namespace {
+
+// What one option does with its value ("" for an option that takes none, and for one that is
+// missing); returns why the value is bad, or nothing.
+using OptionEffect = std::string (*)(const std::string& value, HostOptions& options);
+
+struct OptionRule {
+  std::string_view name;
+  bool takesValue;
+  bool windowOnly;
+  OptionEffect apply;
+};
+
+template <bool HostOptions::*Flag>
+std::string SetFlag(const std::string&, HostOptions& options) {
+  options.*Flag = true;
+  return {};
+}
+
+std::string SetUntil(const std::string& value, HostOptions& options) {
+  pc::Nanoseconds time = 0;
+  if (!ParseSeconds(value, time)) return "expected a time in seconds";
+  return KeepOnce(options.until, time);
+}
+
+std::string AddAt(const std::string& value, HostOptions& options) { return ApplyAtWords(value, options); }
+
+std::string AddAudio(const std::string& value, HostOptions& options) {
+  if (value.empty()) return "expected a file name";
+  options.audioFiles.emplace_back(value);
+  return {};
+}
+
+std::string AddVideo(const std::string& value, HostOptions& options) {
+  if (!value.ends_with(".mp4") && !value.ends_with(".mkv")) return "expected a file name ending in .mp4 or .mkv";
+  options.videoFiles.emplace_back(value);
+  return {};
+}
+
+std::string AddOplLog(const std::string& value, HostOptions& options) {
+  if (!OplLogFormatFor(value)) return "expected FILE.vgm or FILE.dro";
+  options.oplFiles.emplace_back(value);
+  return {};
+}
+
+std::string SetRecord(const std::string& value, HostOptions& options) {
+  if (value.empty()) return "expected a file name";
+  return KeepOnce(options.record, std::filesystem::path(value));
+}
+
+std::string SetScale(const std::string& value, HostOptions& options) {
+  int scale = 0;
+  if (!ParseInt(value, scale) || scale < 1 || scale > 16) return "expected a whole number from 1 to 16";
+  if (options.scale != 0 && options.scale != scale) return GivenTwice;
+  options.scale = scale;
+  return {};
+}
+
+std::string SetRenderer(const std::string& value, HostOptions& options) {
+  static constexpr std::pair<std::string_view, RendererChoice> Choices[] = {
+      {"auto", RendererChoice::Auto}, {"software", RendererChoice::Software}, {"gpu", RendererChoice::Gpu}};
+  auto named = std::find_if(std::begin(Choices), std::end(Choices), [&](const auto& c) { return c.first == value; });
+  if (named == std::end(Choices)) return "expected auto, software or gpu";
+  return KeepOnce(options.renderer, named->second);
+}
+
+// The script is read where it stands on the command line, so that what comes after it may add to
+// it. Its own error line names the file and the line.
+std::string ReadScriptNamed(const std::string& value, HostOptions& options) {
+  if (value.empty()) return "expected a file name";
+  return ReadScript(value, options);
+}
+
+// clang-format off
+constexpr OptionRule Rules[] = {
+    // name            value  window  effect
+    {"--headless",     false, false, SetFlag<&HostOptions::headless>},
+    {"--help",         false, false, SetFlag<&HostOptions::help>},
+    {"-h",             false, false, SetFlag<&HostOptions::help>},
+    {"--time-of-day",  true,  false, SetTimeOfDay},
+    {"--cursor",       true,  false, SetCursor},
+    {"--until",        true,  false, SetUntil},
+    {"--at",           true,  false, AddAt},
+    {"--script",       true,  false, ReadScriptNamed},
+    {"--audio",        true,  false, AddAudio},
+    {"--video",        true,  false, AddVideo},
+    {"--opl",          true,  false, AddOplLog},
+    {"--record",       true,  true,  SetRecord},
+    {"--fullscreen",   false, true,  SetFlag<&HostOptions::fullscreen>},
+    {"--scale",        true,  true,  SetScale},
+    {"--renderer",     true,  true,  SetRenderer},
+    {"--verbose",      false, true,  SetFlag<&HostOptions::verbose>},
+};
+// clang-format on
+
+}  // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   HostOptions& options = parsed.options;
-  auto fail = [&parsed](const std::string& option, const std::string& reason) {
-    parsed.error = "nightferry: bad option " + Quoted(option, LongestQuotedValue) + ": " + reason;
+  auto fail = [&parsed](std::string_view option, std::string_view reason) {
+    parsed.error = "nightferry: bad option " + Quoted(option, LongestQuotedValue) + ": " + std::string(reason);
     return parsed;
   };
+  const OptionRule* firstForTheWindow = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& option = arguments[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) return false;
-      out = arguments[++i];
-      return true;
-    };
-    std::string argument;
-    if (option == "--headless") {
-      options.headless = true;
-    } else if (option == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (option == "--verbose") {
-      options.verbose = true;
-    } else if (option == "--renderer") {
-      if (!value(argument)) argument.clear();
-      if (argument == "auto") {
-        options.renderer = RendererChoice::Auto;
-      } else if (argument == "software") {
-        options.renderer = RendererChoice::Software;
-      } else if (argument == "gpu") {
-        options.renderer = RendererChoice::Gpu;
-      } else {
-        return fail(option, "expected auto, software or gpu");
-      }
-    } else if (option == "--help" || option == "-h") {
-      options.help = true;
-    } else if (option == "--time-of-day") {
-      pc::TimeOfDay time;
-      if (!value(argument) || !ParseTimeOfDay(argument, time)) return fail(option, TimeOfDayForm);
-      options.timeOfDay = time;
-    } else if (option == "--cursor") {
-      StartCursor cursor;
-      if (!value(argument) || !ParseCursor(argument, cursor)) return fail(option, CursorForm);
-      options.cursor = cursor;
-    } else if (option == "--until") {
-      pc::Nanoseconds time = 0;
-      if (!value(argument) || !ParseSeconds(argument, time)) return fail(option, "expected a time in seconds");
-      options.until = time;
-    } else if (option == "--at") {
-      if (!value(argument)) return fail(option, "expected WHEN:ACTION");
-      std::string reason = ApplyAtWords(argument, options);
-      if (!reason.empty()) return fail(option + " " + argument, reason);
-    } else if (option == "--script") {
-      if (!value(argument) || argument.empty()) return fail(option, "expected a file name");
-      parsed.error = ReadScript(argument, options);
-      if (!parsed.error.empty()) return parsed;
-    } else if (option == "--audio" || option == "--record") {
-      if (!value(argument) || argument.empty()) return fail(option, "expected a file name");
-      (option == "--audio" ? options.audio : options.record) = argument;
-    } else if (option == "--video") {
-      if (!value(argument) || !(argument.ends_with(".mp4") || argument.ends_with(".mkv"))) {
-        return fail(option, "expected a file name ending in .mp4 or .mkv");
-      }
-      options.video = argument;
-    } else if (option == "--opl") {
-      if (!value(argument) || !OplLogFormatFor(argument)) return fail(option, "expected FILE.vgm or FILE.dro");
-      options.opl = argument;
-    } else if (option == "--scale") {
-      if (!value(argument) || !ParseInt(argument, options.scale) || options.scale < 1 || options.scale > 16) {
-        return fail(option, "expected a whole number from 1 to 16");
-      }
-    } else {
-      return fail(option, "unknown option");
+    const std::string& word = arguments[i];
+    // --name=value, or --name value.
+    std::size_t equals = word.starts_with("--") ? word.find('=') : std::string::npos;
+    std::string_view name = std::string_view(word).substr(0, equals);
+    const OptionRule* rule =
+        std::find_if(std::begin(Rules), std::end(Rules), [name](const OptionRule& r) { return r.name == name; });
+    if (rule == std::end(Rules)) return fail(word, "unknown option");
+    if (!rule->takesValue && equals != std::string::npos) return fail(word, "takes no value");
+    std::string value;
+    std::string quoted(name);  // the option as typed, with its value
+    if (equals != std::string::npos) {
+      value = word.substr(equals + 1);
+      quoted = word;
+    } else if (rule->takesValue && i + 1 < arguments.size()) {
+      value = arguments[++i];
+      quoted += " " + value;
     }
+    if (rule->windowOnly && firstForTheWindow == nullptr) firstForTheWindow = rule;
+    std::string reason = rule->apply(value, options);
+    // A script's own line names its file and line.
+    if (rule->name == "--script" && reason.starts_with("nightferry: ")) {
+      parsed.error = reason;
+      return parsed;
+    }
+    if (!reason.empty()) return fail(quoted, reason);
   }
-  if (options.record && options.headless) return fail("--record", "is for the window, not --headless");
-  if (options.video && !options.headless) return fail("--video", "records only with --headless");
-  if (options.headless && (options.fullscreen || options.scale != 0)) {
-    return fail(options.fullscreen ? "--fullscreen" : "--scale", "is for the window, not --headless");
+  if (options.headless && firstForTheWindow != nullptr) {
+    return fail(firstForTheWindow->name, "is for the window, not --headless");
   }
+  if (!options.videoFiles.empty() && !options.headless) return fail("--video", "records only with --headless");
   return parsed;
 }
 

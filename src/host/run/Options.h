@@ -23,6 +23,7 @@ struct ScriptedAction {
 
 struct StartCursor {
   int column = 1, row = 1;
+  bool operator==(const StartCursor&) const = default;
 };
 
 // Who draws the window: chosen by what the host has, or asked for.
@@ -34,13 +35,14 @@ struct HostOptions {
   std::optional<StartCursor> cursor;
   std::optional<pc::Nanoseconds> until;
   std::vector<ScriptedAction> actions;
-  std::optional<std::filesystem::path> audio;
+  // Each capture option may be given again: every file is written.
+  std::vector<std::filesystem::path> audioFiles;  // FILE.wav
+  std::vector<std::filesystem::path> videoFiles;  // FILE.mp4 or FILE.mkv
+  std::vector<std::filesystem::path> oplFiles;    // the chip's register log, FILE.vgm or FILE.dro
   std::optional<std::filesystem::path> record;
-  std::optional<std::filesystem::path> video;  // .mp4 or .mkv
-  std::optional<std::filesystem::path> opl;    // the chip's register log, FILE.vgm or FILE.dro
   bool fullscreen = false;
-  int scale = 0;  // 0: the largest 4:3 window that fits
-  RendererChoice renderer = RendererChoice::Auto;
+  int scale = 0;                           // 0: the largest 4:3 window that fits
+  std::optional<RendererChoice> renderer;  // none: chosen by what the host has
   bool verbose = false;
   bool help = false;
 };
@@ -53,8 +55,9 @@ struct ParsedOptions {
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments);
 // Applies the words of one `--at` (a line of a script has the same words) to the options:
-// WHEN:ACTION, or start:time-of-day=HH:MM:SS.CC and start:cursor=COL,ROW for the start options.
-// Returns why the words are bad, or nothing.
+// WHEN:ACTION, or start:time-of-day=HH:MM:SS.CC and start:cursor=COL,ROW for the start options,
+// each of which a run has once, whichever form gives it. Returns why the words are bad, or
+// nothing.
 std::string ApplyAtWords(std::string_view words, HostOptions& options);
 const char* UsageText();
 

@@ -36,4 +36,9 @@ bool CompleteCapture(const std::function<void()>& complete) {
   }
 }
 
+bool ReportFailures(const std::vector<std::string>& failures) {
+  for (const std::string& failure : failures) SayError(failure);
+  return !failures.empty();
+}
+
 }  // namespace host

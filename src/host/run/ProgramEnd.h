@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ExitCodes.h"
 
@@ -18,5 +20,7 @@ int RunToEnd(const Program& program);
 // Runs `complete`, which finishes a capture; when it throws std::runtime_error, says its one line
 // on standard error and returns false.
 bool CompleteCapture(const std::function<void()>& complete);
+// Says each one-line failure on standard error; true when there was one.
+bool ReportFailures(const std::vector<std::string>& failures);
 
 }  // namespace host

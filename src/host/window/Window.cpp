@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,7 +64,7 @@ class MainThreadWaker {
 // The files a window run writes as it goes, opened before it starts.
 struct WindowCaptures {
   SessionRecord* record = nullptr;
-  WavWriter* wav = nullptr;
+  std::list<WavWriter>* wavs = nullptr;
 };
 
 class WindowRun {
@@ -78,10 +79,10 @@ class WindowRun {
         machine(MachineOptionsFor(options, pc::ClockKind::Real, startTime)),
         shots([&mainWaker] { mainWaker.Wake(); }),
         actions(machine, describeProgram, [this](const std::filesystem::path& path) { shots.Take(path); }) {
-    if (audio.HasDevice() || captures.wav != nullptr) {
+    if (audio.HasDevice() || !captures.wavs->empty()) {
       machine.SetAudioSink([this](std::span<const std::int16_t> stereo) {
         audio.Play(stereo);
-        if (this->captures.wav != nullptr) this->captures.wav->Append(stereo);
+        for (WavWriter& wav : *this->captures.wavs) wav.Append(stereo);
       });
     }
     if (captures.record != nullptr) {
@@ -94,7 +95,7 @@ class WindowRun {
       if (mailbox.Post(frame, this->machine.Video().RefreshTime(frame.refresh))) this->waker.Wake();
     });
     actions.Arm(options.actions);
-    if (options.opl) opl.emplace(*options.opl, machine.Chip());
+    if (!options.oplFiles.empty()) opl.emplace(options.oplFiles, machine.Chip());
   }
 
   // Returns the process's exit code.
@@ -124,7 +125,8 @@ class WindowRun {
     try {
       exitCode = RunToEnd(program);
       machine.SyncAudio();
-      bool captureFailed = captures.wav != nullptr && !CompleteCapture([this] { captures.wav->Close(); });
+      bool captureFailed = false;
+      for (WavWriter& wav : *captures.wavs) captureFailed |= !CompleteCapture([&wav] { wav.Close(); });
       if (!stoppedFromOutside) actions.RunEndActions();
       exitCode = RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
     } catch (const std::runtime_error& error) {
@@ -171,7 +173,7 @@ class WindowRun {
   // The register log holds what was played, however the run ended; one that cannot be written
   // makes the run fail.
   int FinishCapture(int exitCode) {
-    bool failed = opl && !CompleteCapture([this] { opl->Finish(); });
+    bool failed = opl && ReportFailures(opl->Finish());
     return RunExitCode(exitCode, failed);
   }
 
@@ -275,10 +277,12 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
   if (!CaptureTargetsWritable(options)) return BadCaptureExitCode;
   pc::TimeOfDay startTime = StartTimeOfDay(options.timeOfDay);
   std::optional<SessionRecord> record;
-  std::optional<WavWriter> wav;
+  std::list<WavWriter> wavs;
   try {
     if (options.record) record.emplace(*options.record, startTime, options.cursor);
-    if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
+    for (const std::filesystem::path& path : options.audioFiles) {
+      wavs.emplace_back(path, static_cast<int>(pc::OplSampleRate));
+    }
   } catch (const std::runtime_error& error) {
     SayError(error.what());
     return BadCaptureExitCode;
@@ -299,7 +303,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     SayError(error.what());
     return CannotStartExitCode;
   }
-  WindowCaptures captures{.record = record ? &*record : nullptr, .wav = wav ? &*wav : nullptr};
+  WindowCaptures captures{.record = record ? &*record : nullptr, .wavs = &wavs};
   std::optional<WindowRun> run;
   try {
     run.emplace(options, startTime, describeProgram, *display, waker, report, captures);

@@ -56,12 +56,12 @@ Rect WindowDisplay::PictureInWindow() const {
 }
 
 std::unique_ptr<WindowDisplay> OpenWindowDisplay(const HostOptions& options) {
-  if (options.renderer == RendererChoice::Gpu || (options.renderer == RendererChoice::Auto && RenderNodePresent())) {
+  RendererChoice renderer = options.renderer.value_or(RendererChoice::Auto);
+  if (renderer == RendererChoice::Gpu || (renderer == RendererChoice::Auto && RenderNodePresent())) {
     auto gpu = std::make_unique<SdlDisplay>(options.scale, options.fullscreen);
-    if (options.renderer == RendererChoice::Gpu || gpu->DrawsOnAGpu()) return gpu;
+    if (renderer == RendererChoice::Gpu || gpu->DrawsOnAGpu()) return gpu;
   }
-  if (options.renderer == RendererChoice::Software)
-    return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
+  if (renderer == RendererChoice::Software) return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
   try {
     return std::make_unique<SurfaceDisplay>(options.scale, options.fullscreen);
   } catch (const std::runtime_error&) {

@@ -13,6 +13,7 @@
 #include "crt/Runtime.h"
 #include "host/headless/Headless.h"
 #include "host/picture/Renderer.h"
+#include "OplLogReader.h"
 #include "pc/Ports.h"
 #include "support/GoodOptions.h"
 #include "support/HeldNote.h"
@@ -173,6 +174,29 @@ TEST(Capture, TheSameOptionsGiveTheSameFileByteForByte) {
     EXPECT_GT(bytes.size(), 1000u) << extension;
     EXPECT_TRUE(bytes == ReadFile(second)) << extension;
   }
+}
+
+// A video to share and one to archive from one run, and every other capture twice: each file is
+// written, and files of one format are the same.
+TEST(Capture, EachOfARepeatedCaptureOptionWritesItsFile) {
+  TempFolder folder;
+  auto file = [&folder](const std::string& name) { return (folder.Path() / name).string(); };
+  Capture("0.5", {"--video", file("a.mp4"), "--video", file("b.mkv"), "--audio", file("a.wav"), "--audio",
+                  file("b.wav"), "--opl", file("a.vgm"), "--opl", file("b.dro")});
+  for (const char* video : {"a.mp4", "b.mkv"}) {
+    testing_support::MediaContents contents = ReadMedia(file(video));
+    EXPECT_EQ(contents.error, "") << video;
+    EXPECT_NEAR(contents.durationSeconds, 0.5, 1 / 60.0) << video;
+    EXPECT_GT(contents.audio.peak, 0.05) << video;
+  }
+  std::string sound = ReadFile(file("a.wav"));
+  EXPECT_GT(sound.size(), 0.5 * 49'716 * 4);
+  EXPECT_TRUE(sound == ReadFile(file("b.wav")));
+  music_test::ReplayedLog vgm = music_test::ReplayWithAdplug(file("a.vgm"));
+  music_test::ReplayedLog dro = music_test::ReplayWithAdplug(file("b.dro"));
+  ASSERT_TRUE(vgm.loaded && dro.loaded);
+  EXPECT_EQ(vgm.writes.size(), testing_support::HeldNote().size());
+  EXPECT_EQ(dro.writes.size(), vgm.writes.size());
 }
 
 TEST(Shots, TheRawShotIsIndexedWithTheDacsPaletteAndThePixelAspectAndTheAspectShotIsItEnlargedFiveBySix) {

@@ -44,9 +44,9 @@ Played PlayTheSongLogged() {
 
 void PlayTheSongInto(const std::filesystem::path& capture) {
   TestMachine machine;
-  host::OplCapture opl(capture, machine->Chip());
+  host::OplCapture opl({capture}, machine->Chip());
   PlayTheSong(*machine);
-  opl.Finish();
+  EXPECT_EQ(opl.Finish(), std::vector<std::string>{});
 }
 
 // libadplug's own players read both logs back: the same writes, in the same order, each within
@@ -112,9 +112,9 @@ TEST(OplLog, FormatByExtension) {
 // A log that cannot be written fails before the run, and an unfinished one leaves nothing.
 TEST(OplLog, CaptureThatCannotBeWrittenFailsAtOnce) {
   TestMachine machine;
-  EXPECT_THROW(host::OplCapture("/no/such/folder/song.vgm", machine->Chip()), std::runtime_error);
-  EXPECT_THROW(host::OplCapture(machine.Folder() / "song.mp3", machine->Chip()), std::runtime_error);
-  { host::OplCapture unfinished(machine.Folder() / "song.dro", machine->Chip()); }
+  EXPECT_THROW(host::OplCapture({"/no/such/folder/song.vgm"}, machine->Chip()), std::runtime_error);
+  EXPECT_THROW(host::OplCapture({machine.Folder() / "song.mp3"}, machine->Chip()), std::runtime_error);
+  { host::OplCapture unfinished({machine.Folder() / "song.dro"}, machine->Chip()); }
   EXPECT_TRUE(std::filesystem::is_empty(machine.Folder()));
 }
 
