@@ -35,6 +35,7 @@ std::uint64_t RiffBytes(std::uint64_t dataBytes) { return 4 + FormatChunkBytes +
 
 std::vector<std::uint8_t> RiffWavHeader(int sampleRate, std::optional<std::uint64_t> dataBytes) {
   std::vector<std::uint8_t> header;
+  header.reserve(RiffWavHeaderSize);
   AppendTag(header, "RIFF");
   AppendLittle(header, dataBytes ? RiffBytes(*dataBytes) : OpenLength, 4);
   AppendTag(header, "WAVE");
