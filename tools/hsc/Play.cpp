@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -92,6 +93,10 @@ int Play(ModuleBytes module, const Arguments& arguments) {
         std::fflush(stdout);
       }
       std::optional<char> key = keys.Next(StepMs);
+      if (keys.HungUp()) {
+        exitCode = host::StopExitCode(SIGHUP);
+        break;
+      }
       if (key == 'q' || key == 'Q' || key == Escape) break;
       if (key == ' ') {
         paused = !paused;

@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace hsc_tool {
 
 KeyInput::KeyInput() {
@@ -20,15 +22,18 @@ KeyInput::~KeyInput() {
 }
 
 std::optional<char> KeyInput::Next(int timeoutMs) {
-  if (!saved) {
+  if (!saved || hungUp) {
     ::poll(nullptr, 0, timeoutMs);
     return std::nullopt;
   }
   pollfd input{STDIN_FILENO, POLLIN, 0};
   if (::poll(&input, 1, timeoutMs) <= 0) return std::nullopt;
   char key = 0;
-  if (::read(STDIN_FILENO, &key, 1) != 1) return std::nullopt;
-  return key;
+  ssize_t got = ::read(STDIN_FILENO, &key, 1);
+  if (got == 1) return key;
+  // A terminal that hung up reads as its end, or as EIO, at once and for ever after.
+  if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) hungUp = true;
+  return std::nullopt;
 }
 
 }  // namespace hsc_tool

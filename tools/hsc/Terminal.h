@@ -14,11 +14,16 @@ class KeyInput {
   KeyInput(const KeyInput&) = delete;
   KeyInput& operator=(const KeyInput&) = delete;
 
-  // Waits up to `timeoutMs` for a key; none when no key came, or a signal did.
+  // Waits up to `timeoutMs` for a key; none when no key came, or a signal did, or the terminal
+  // has hung up.
   std::optional<char> Next(int timeoutMs);
+  // Whether the terminal has gone (its window closed, the connection dropped): no key comes any
+  // more, and without a SIGHUP (ignored, as under nohup) only this tells.
+  bool HungUp() const { return hungUp; }
 
  private:
   std::optional<termios> saved;
+  bool hungUp = false;
 };
 
 }  // namespace hsc_tool

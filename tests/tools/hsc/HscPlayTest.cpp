@@ -1,9 +1,14 @@
 // `nightferry-hsc play` under a terminal: a tmux pane of its own, with SDL's dummy sound
 // device, which takes the samples at the real pace.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -147,6 +152,104 @@ TEST(HscPlay, WithoutASoundDeviceOneLineAndExitCode1) {
   const std::string& error = ran.errors;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
   EXPECT_NE(error.find("no sound device"), std::string::npos) << error;
+}
+
+// A pseudo-terminal of the test's own, which a child takes as its controlling terminal, its
+// standard input and output; the test types into it, reads what it shows, and can hang it up.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    EXPECT_TRUE(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+    slaveName = ::ptsname(master);
+    slave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(slave, 0);
+  }
+  ~PseudoTerminal() {
+    HangUp();
+    ::close(slave);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  // In the child, before its exec: this as its standard input and output and, in a session of
+  // its own, as its controlling terminal, which sends it SIGHUP when it hangs up.
+  bool TakeInChild(bool controlling) const {
+    if (controlling && ::setsid() < 0) return false;
+    int terminal = ::open(slaveName.c_str(), O_RDWR | (controlling ? 0 : O_NOCTTY));
+    return terminal >= 0 && (!controlling || ::ioctl(terminal, TIOCSCTTY, 0) == 0) &&
+           ::dup2(terminal, STDIN_FILENO) >= 0 && ::dup2(terminal, STDOUT_FILENO) >= 0 && ::close(terminal) == 0;
+  }
+  // Reads what the child shows until `text` appears, for at most 10 s.
+  bool WaitToShow(const std::string& text) {
+    std::string shown;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < end;) {
+      pollfd output{master, POLLIN, 0};
+      if (::poll(&output, 1, 100) <= 0) continue;
+      char chunk[512];
+      ssize_t got = ::read(master, chunk, sizeof chunk);
+      if (got <= 0) return false;
+      shown.append(chunk, static_cast<std::size_t>(got));
+      if (shown.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  void Type(char key) { EXPECT_EQ(::write(master, &key, 1), 1); }
+  void HangUp() {
+    if (master >= 0) ::close(master);
+    master = -1;
+  }
+  tcflag_t LocalModes() const {
+    termios settings{};
+    EXPECT_EQ(::tcgetattr(slave, &settings), 0);
+    return settings.c_lflag;
+  }
+
+ private:
+  int master;
+  int slave = -1;  // kept open, so that the terminal's settings can be read after the child
+  std::string slaveName;
+};
+
+// However the play ends, the terminal is as it found it: line editing and echo back on. A
+// terminal that hangs up ends the play as its SIGHUP would, also where that signal is ignored
+// (nohup) or never comes (a terminal the play reads but that is not its own): nothing is left
+// spinning on a terminal that is gone.
+TEST(HscPlay, EveryWayOutLeavesTheTerminalAsItWasAndAHangUpStopsThePlay) {
+  enum class Way { Controlling, HangUpSignalIgnored, ReadOnly };
+  struct Case {
+    const char* name;
+    char key;  // typed once the status shows; 0: the terminal hangs up instead
+    Way way;
+    int exitCode;
+  };
+  for (const Case& c : {Case{"q", 'q', Way::Controlling, 0}, Case{"Ctrl+\\", '\x1c', Way::Controlling, 131},
+                        Case{"Ctrl+C", '\x03', Way::Controlling, 130}, Case{"a hang-up", 0, Way::Controlling, 129},
+                        Case{"a hang-up under nohup", 0, Way::HangUpSignalIgnored, 129},
+                        Case{"a hang-up of a terminal not its own", 0, Way::ReadOnly, 129}}) {
+    SCOPED_TRACE(c.name);
+    PseudoTerminal terminal;
+    const tcflag_t before = terminal.LocalModes();
+    ASSERT_EQ(before & (ICANON | ECHO), tcflag_t{ICANON | ECHO});
+    testing_support::Child child(Tool, {"play", Song},
+                                 {.environment = {"SDL_AUDIODRIVER=dummy"}, .prepare = [&terminal, &c] {
+                                    ::alarm(60);  // a play left spinning fails the case, not the test run
+                                    if (c.way == Way::HangUpSignalIgnored) std::signal(SIGHUP, SIG_IGN);
+                                    return terminal.TakeInChild(c.way != Way::ReadOnly);
+                                  }});
+    ASSERT_TRUE(terminal.WaitToShow("order "));
+    if (c.key != 0) {
+      terminal.Type(c.key);
+    } else {
+      terminal.HangUp();
+    }
+    testing_support::ToolRun ran = child.Wait();
+    EXPECT_EQ(ran.exitCode, c.exitCode) << ran.errors;
+    EXPECT_EQ(ran.errors, "");
+    if (c.key != 0) {
+      EXPECT_EQ(terminal.LocalModes(), before);
+    }
+  }
 }
 
 }  // namespace
