@@ -1,5 +1,7 @@
 #include <png.h>
 
+#include <cerrno>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -22,14 +24,21 @@ struct PngPicture {
   PixelAspect aspect;
 };
 
+// libpng's own report would be a line of its own on standard error: the writer says one instead.
+[[noreturn]] void JumpBack(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
 void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   AtomicFile file(path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBack, IgnoreWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  // libpng reports a failed write, a full disk included, by jumping back here.
+  // libpng reports a failed write, a full disk included, by jumping back here; the write's own
+  // reason is still in errno.
+  errno = 0;
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    int error = errno;
     png_destroy_write_struct(&png, &info);
-    file.Fail("cannot encode or write the picture");
+    file.Fail(error != 0 ? std::strerror(error) : "cannot encode the picture");
   }
   png_init_io(png, file.Stream());
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
