@@ -13,46 +13,57 @@
 
 namespace host {
 
+namespace {
+[[noreturn]] void FailOnStandardOutput() {
+  throw std::runtime_error(std::string("cannot write standard output: ") + std::strerror(errno));
+}
+}  // namespace
+
 WavWriter::WavWriter(const std::filesystem::path& path, int rate) : sampleRate(rate) {
   if (path == "-") {
-    std::vector<std::uint8_t> header = WavHeader(sampleRate, std::nullopt);
-    std::fwrite(header.data(), 1, header.size(), stdout);
+    PutOnStandardOutput(WavHeader(sampleRate, std::nullopt));
     return;
   }
   file.emplace(path);
   file->Write(WavHeader(sampleRate, 0));
 }
 
+void WavWriter::PutOnStandardOutput(std::span<const std::uint8_t> output) {
+  if (readerGone) return;
+  if (std::fwrite(output.data(), 1, output.size(), stdout) == output.size()) return;
+  // A reader that has gone (`| head`) ends the stream; the broken pipe is a stop of its own.
+  if (errno == EPIPE) {
+    readerGone = true;
+    return;
+  }
+  FailOnStandardOutput();
+}
+
 void WavWriter::Append(std::span<const std::int16_t> stereo) {
-  if (failure) return;
   bytes.clear();
   for (std::int16_t sample : stereo) AppendLittle(bytes, static_cast<std::uint16_t>(sample), 2);
   dataBytes += bytes.size();
-  if (!file) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) failure = "cannot write standard output";
-    return;
-  }
-  try {
+  if (file) {
     file->Write(bytes);
-  } catch (const std::runtime_error& error) {
-    failure = error.what();
+  } else {
+    PutOnStandardOutput(bytes);
   }
 }
 
 void WavWriter::Close() {
+  if (closed) return;
+  closed = true;
   if (!file) {
-    if (!failure && std::fflush(stdout) != 0) failure = "cannot write standard output";
-  } else if (!failure && !closed) {
-    closed = true;
-    std::vector<std::uint8_t> header = WavHeader(sampleRate, dataBytes);
-    if (header.size() == RiffWavHeaderSize) {
-      file->WriteAt(0, header);
-      file->Commit();
-    } else {
-      CompleteAsRf64(header);
-    }
+    if (readerGone || std::fflush(stdout) == 0 || errno == EPIPE) return;
+    FailOnStandardOutput();
   }
-  if (failure) throw std::runtime_error(*failure);
+  std::vector<std::uint8_t> header = WavHeader(sampleRate, dataBytes);
+  if (header.size() == RiffWavHeaderSize) {
+    file->WriteAt(0, header);
+    file->Commit();
+  } else {
+    CompleteAsRf64(header);
+  }
 }
 
 // A RIFF header cannot grow in place: past 4 GiB, after six hours or more of sound, the samples

@@ -13,25 +13,27 @@ namespace host {
 // A 16-bit stereo PCM WAV written as the samples come; its header (WavHeader.h) is completed on
 // Close. Past the 4 GiB a WAV header can count (about six hours at 49,716 Hz) it is an RF64 file
 // instead. The path "-" is standard output: a stream whose header, written first, leaves the
-// length open.
+// length open, and which simply ends when its reader goes away (a closed pipe).
 class WavWriter {
  public:
   WavWriter(const std::filesystem::path& path, int rate);
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
-  // Never throws: the samples' source goes on; a failure waits for Close.
+  // Throws std::runtime_error with one line when the samples cannot be written.
   void Append(std::span<const std::int16_t> stereo);
-  // Completes the header and puts the file in place; throws when anything could not be written.
+  // Completes the header and puts the file in place; throws when it cannot.
   void Close();
 
  private:
   void CompleteAsRf64(std::span<const std::uint8_t> header);
+  // Standard output takes the bytes, unless its reader has gone.
+  void PutOnStandardOutput(std::span<const std::uint8_t> bytes);
 
   int sampleRate;
   std::optional<AtomicFile> file;  // none on standard output
   std::uint64_t dataBytes = 0;
   std::vector<std::uint8_t> bytes;  // the samples of one Append, little-endian
-  std::optional<std::string> failure;
+  bool readerGone = false;
   bool closed = false;
 };
 

@@ -9,7 +9,8 @@ namespace host {
 constexpr int BadOptionExitCode = 2;
 constexpr int BadCaptureExitCode = BadOptionExitCode;
 
-// The window cannot be opened (no display), or the run cannot start on this host.
+// The window cannot be opened (no display), or the run cannot start or carry on on this host
+// (no thread, no memory).
 constexpr int CannotStartExitCode = 1;
 
 // A run whose program ended well but some capture of which could not be written.

@@ -22,6 +22,10 @@ int RunToEnd(const Program& program) {
                   static_cast<double>(reached.at) / 1e9);
     SayError(line);
     return TimeLimitExitCode;
+  } catch (const std::exception& error) {
+    pc::CurrentMachine().Files().DiscardCreatedFiles();
+    SayError(error.what());
+    return CannotStartExitCode;
   }
   return 0;
 }

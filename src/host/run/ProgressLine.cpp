@@ -21,7 +21,6 @@ void ProgressLine::End() {
   Print(last);
   std::fputc('\n', stderr);
   printed = false;
-  shown = false;
 }
 
 void ProgressLine::Show(pc::Nanoseconds done) {

@@ -16,7 +16,8 @@ class ProgressLine {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void Show(pc::Nanoseconds done);
-  // Shows the last figure and ends the line, so that what is written next starts on its own.
+  // Shows the last figure and ends the line, so that what is written next starts on its own;
+  // a later Show starts a new one.
   void End();
 
  private:

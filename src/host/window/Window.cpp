@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
-#include <list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,14 +15,11 @@
 #include "SdlKeys.h"
 #include "WindowDisplay.h"
 #include "WindowShotDesk.h"
-#include "host/capture/OplCapture.h"
 #include "host/capture/Png.h"
-#include "host/capture/Wav.h"
 #include "host/message/ErrorLine.h"
 #include "WindowLayout.h"
-#include "host/run/Actions.h"
 #include "host/run/MachineSetup.h"
-#include "host/run/SessionRecord.h"
+#include "host/run/CaptureHub.h"
 #include "host/run/StartScreen.h"
 #include "host/run/StopSignals.h"
 #include "host/sound/SdlAudio.h"
@@ -61,47 +57,31 @@ class MainThreadWaker {
   std::atomic<bool> pending{false};
 };
 
-// The files a window run writes as it goes, opened before it starts.
-struct WindowCaptures {
-  SessionRecord* record = nullptr;
-  std::list<WavWriter>* wavs = nullptr;
-};
-
 class WindowRun {
  public:
   WindowRun(const HostOptions& options, const pc::TimeOfDay& startTime, const ProgramDescriber& describeProgram,
-            WindowDisplay& windowDisplay, MainThreadWaker& mainWaker, WindowReport* runReport,
-            WindowCaptures runCaptures)
+            WindowDisplay& windowDisplay, MainThreadWaker& mainWaker, WindowReport* runReport)
       : display(windowDisplay),
         waker(mainWaker),
         report(runReport),
-        captures(runCaptures),
         machine(MachineOptionsFor(options, pc::ClockKind::Real, startTime)),
-        shots([&mainWaker] { mainWaker.Wake(); }),
-        actions(machine, describeProgram, [this](const std::filesystem::path& path) { shots.Take(path); }) {
-    if (audio.HasDevice() || !captures.wavs->empty()) {
-      machine.SetAudioSink([this](std::span<const std::int16_t> stereo) {
-        audio.Play(stereo);
-        for (WavWriter& wav : *this->captures.wavs) wav.Append(stereo);
-      });
-    }
-    if (captures.record != nullptr) {
-      machine.SetInputObserver(
-          [this](pc::Nanoseconds time, const pc::InputEvent& event) { this->captures.record->Write(time, event); });
-    }
+        shots([&mainWaker] { mainWaker.Wake(); }) {
     PrepareStartScreen(machine, options.cursor);
     machine.Video().Latch(machine.Refreshes(), current.frame);
-    machine.SetFrameSink([this](const pc::Frame& frame) {
-      if (mailbox.Post(frame, this->machine.Video().RefreshTime(frame.refresh))) this->waker.Wake();
-    });
-    actions.Arm(options.actions);
-    if (!options.oplFiles.empty()) opl.emplace(options.oplFiles, machine.Chip());
+    FrontEndOutlets outlets;
+    outlets.frames = [this](const pc::Frame& frame) {
+      if (mailbox.Post(frame, machine.Video().RefreshTime(frame.refresh))) waker.Wake();
+    };
+    if (audio.HasDevice()) outlets.sound = [this](std::span<const std::int16_t> stereo) { audio.Play(stereo); };
+    outlets.shots = [this](const std::filesystem::path& path) { shots.Take(path); };
+    captures.emplace(machine, options, startTime, describeProgram, std::move(outlets));
   }
 
   // Returns the process's exit code.
   int Run(const Program& program, const StopSignals& signals) {
     pc::CurrentMachineScope inUse(machine);
-    std::future<int> programEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
+    std::future<void> programReturned = returned.get_future();
+    std::future<int> runEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
     int stopCode = RunEventLoop(signals);
     if (stopCode >= 0) {
       stoppedFromOutside = true;
@@ -109,32 +89,23 @@ class WindowRun {
       shots.Close();
       audio.Stop();
     }
-    if (programEnd.wait_for(StopPatience) != std::future_status::ready) {
+    // A stopped program is given a moment to reach the machine again; its captures then all the
+    // time they take to be completed.
+    if (programReturned.wait_for(StopPatience) != std::future_status::ready) {
       SayError("the program did not stop; leaving it");
-      std::_Exit(stopCode >= 0 ? stopCode : 1);
+      std::_Exit(stopCode >= 0 ? stopCode : CannotStartExitCode);
     }
-    int exitCode = programEnd.get();
+    int exitCode = runEnd.get();
     audio.Stop();
-    return FinishCapture(exitCode);
+    return exitCode;
   }
 
  private:
   // The program's thread.
   int RunProgram(const Program& program) {
-    int exitCode = 0;
-    try {
-      exitCode = RunToEnd(program);
-      machine.SyncAudio();
-      bool captureFailed = false;
-      for (WavWriter& wav : *captures.wavs) captureFailed |= !CompleteCapture([&wav] { wav.Close(); });
-      if (!stoppedFromOutside) actions.RunEndActions();
-      exitCode = RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
-    } catch (const std::runtime_error& error) {
-      SayError(error.what());
-      exitCode = 1;
-    } catch (const pc::ProgramEnded&) {
-      // A stop from outside while the end actions ran: the program had ended, its code stands.
-    }
+    int exitCode = captures->RunProgram(program);
+    returned.set_value();
+    exitCode = captures->EndRun(exitCode, [this] { return stoppedFromOutside.load(); });
     programEnded = true;
     waker.Wake();
     return exitCode;
@@ -168,13 +139,6 @@ class WindowRun {
       SayError(error.what());
       return 1;
     }
-  }
-
-  // The register log holds what was played, however the run ended; one that cannot be written
-  // makes the run fail.
-  int FinishCapture(int exitCode) {
-    bool failed = opl && ReportFailures(opl->Finish());
-    return RunExitCode(exitCode, failed);
   }
 
   std::string SaveShot(const std::filesystem::path& path) {
@@ -232,14 +196,13 @@ class WindowRun {
   WindowDisplay& display;
   MainThreadWaker& waker;
   WindowReport* report;
-  WindowCaptures captures;
   SdlAudio audio;  // before the machine, whose wall clock starts when it is made
   pc::Machine machine;
   FrameMailbox mailbox;
   WindowShotDesk shots;
-  ActionRunner actions;
-  std::optional<OplCapture> opl;
   LatchedFrame current;
+  std::optional<CaptureHub> captures;  // once the start screen is set
+  std::promise<void> returned;         // kept when the program has returned, before its captures end
   NumberedShots numberedShots{std::filesystem::current_path()};
   MotionToUnits motionX, motionY;
   bool windowClosed = false;
@@ -275,43 +238,24 @@ bool ShowsWindows() {
 int RunWindow(const HostOptions& options, const Program& program, const ProgramDescriber& describeProgram,
               WindowReport* report) {
   if (!CaptureTargetsWritable(options)) return BadCaptureExitCode;
-  pc::TimeOfDay startTime = StartTimeOfDay(options.timeOfDay);
-  std::optional<SessionRecord> record;
-  std::list<WavWriter> wavs;
   try {
-    if (options.record) record.emplace(*options.record, startTime, options.cursor);
-    for (const std::filesystem::path& path : options.audioFiles) {
-      wavs.emplace_back(path, static_cast<int>(pc::OplSampleRate));
+    pc::TimeOfDay startTime = StartTimeOfDay(options.timeOfDay);
+    SdlSession session;
+    MainThreadWaker waker;
+    // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
+    StopSignals signals([&waker](int) { waker.Wake(); });
+    if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) {
+      SayError(std::string("no display to open the window on (") + SDL_GetError() + "); --headless runs without one");
+      return CannotStartExitCode;
     }
-  } catch (const std::runtime_error& error) {
-    SayError(error.what());
-    return BadCaptureExitCode;
-  }
-  SdlSession session;
-  MainThreadWaker waker;
-  // Before SDL starts any thread of its own, so that every thread leaves the signals to it.
-  StopSignals signals([&waker](int) { waker.Wake(); });
-  if (!DisplayNamed() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !ShowsWindows()) {
-    SayError(std::string("no display to open the window on (") + SDL_GetError() + "); --headless runs without one");
-    return CannotStartExitCode;
-  }
-  std::unique_ptr<WindowDisplay> display;
-  try {
-    display = OpenWindowDisplay(options);
+    std::unique_ptr<WindowDisplay> display = OpenWindowDisplay(options);
     if (options.verbose) SayError("the window is drawn by " + display->Description());
-  } catch (const std::runtime_error& error) {
+    WindowRun run(options, startTime, describeProgram, *display, waker, report);
+    return run.Run(program, signals);
+  } catch (const std::exception& error) {
     SayError(error.what());
     return CannotStartExitCode;
   }
-  WindowCaptures captures{.record = record ? &*record : nullptr, .wavs = &wavs};
-  std::optional<WindowRun> run;
-  try {
-    run.emplace(options, startTime, describeProgram, *display, waker, report, captures);
-  } catch (const std::runtime_error& error) {
-    SayError(error.what());
-    return CannotStartExitCode;
-  }
-  return run->Run(program, signals);
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <set>
 
 #include "crt/Console.h"
 #include "crt/Runtime.h"
@@ -20,6 +21,7 @@
 #include "support/MediaReader.h"
 #include "support/Mode13h.h"
 #include "support/PngReader.h"
+#include "support/WavFile.h"
 #include "support/TestMachine.h"
 #include "toolkit/VgaHelpers.h"
 
@@ -40,8 +42,9 @@ void WriteOpl(std::uint8_t reg, std::uint8_t value) {
 }
 
 // Text for 0.3 s, then 320 x 200 with a moving bar and a cycling colour until stopped, with a
-// steady organ tone on channel 0 all the while.
-void CaptureProgram() {
+// steady organ tone on channel 0 all the while; and, each frame, that many writes to a silent
+// channel of the chip, which only its log hears.
+void RunCaptureProgram(int chipWritesPerFrame) {
   crt::StartRuntime();
   crt::StartConsole();
   crt::Write("captured in text mode");
@@ -56,8 +59,11 @@ void CaptureProgram() {
       pc::PokeByte(pc::GraphicsSegment, static_cast<std::uint16_t>(y * 320 + frame % 320), CycledColour);
     }
     toolkit::SetDacColour(CycledColour, frame % 64, 32, 63 - frame % 64);
+    for (int write = 0; write < chipWritesPerFrame; ++write) WriteOpl(0xA8, static_cast<std::uint8_t>(write));
   }
 }
+
+void CaptureProgram() { RunCaptureProgram(0); }
 
 int CaptureUntil(const std::string& until, std::vector<std::string> arguments) {
   arguments.insert(arguments.end(), {"--time-of-day", "10:00:00.00", "--until", until});
@@ -252,9 +258,8 @@ TEST(Shots, TheRawShotIsIndexedWithTheDacsPaletteAndThePixelAspectAndTheAspectSh
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
+TEST(Capture, AVideoIntoAFolderThatIsNotThereIsRefusedBeforeTheRun) {
   TempFolder folder;
-  // A folder that is not there: refused before the run.
   std::filesystem::path missing = folder.Path() / "no-such-folder" / "run.mkv";
   testing::internal::CaptureStderr();
   EXPECT_EQ(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "0.1", "--video", missing.string()}),
@@ -263,30 +268,79 @@ TEST(Capture, AFailedWriteSaysSoInOneLineAndLeavesNoFileBehind) {
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(error.rfind("nightferry: cannot write " + missing.string(), 0), 0u) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
 
-  // A disk that fills up during the run, made by a file size limit in a child process.
-  std::filesystem::path full = folder.Path() / "full.mkv";
-  std::filesystem::path errors = folder.Path() / "errors.txt";
+namespace {
+
+struct ChildRun {
+  int exitCode = -1;
+  std::string errors;
+};
+
+// Runs the capture program headless in a child process in `folder`, whose files cannot grow past
+// `limit` bytes, as on a disk that fills up; the child's exit code and what it said.
+ChildRun CaptureUnderFileLimit(const std::filesystem::path& folder, rlim_t limit,
+                               const std::vector<std::string>& arguments) {
+  std::filesystem::path errors = folder / "errors.txt";
   pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
-    rlimit limit{200'000, 200'000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit fileLimit{limit, limit};
     std::FILE* log = std::fopen(errors.c_str(), "w");
+    if (chdir(folder.c_str()) != 0 || log == nullptr || setrlimit(RLIMIT_FSIZE, &fileLimit) != 0) _exit(127);
+    std::signal(SIGXFSZ, SIG_IGN);
     dup2(fileno(log), STDERR_FILENO);
-    _exit(host::RunHeadless(testing_support::GoodHeadlessOptions({"--until", "1", "--video", full.string()}),
-                            CaptureProgram, {}));
+    _exit(host::RunHeadless(testing_support::GoodHeadlessOptions(arguments), [] { RunCaptureProgram(200); }, {}));
   }
+  ChildRun run;
   int status = 0;
-  waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  std::string reason = ReadFile(errors);
-  EXPECT_EQ(reason.rfind("nightferry: cannot write " + full.string(), 0), 0u) << reason;
-  EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  run.errors = ReadFile(errors);
   std::filesystem::remove(errors);
-  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+  return run;
+}
+
+}  // namespace
+
+// A capture that outgrows the disk during the run stops alone: one line, nothing under its name
+// or beside it, while the run and the other captures go on and the exit code is the program's.
+TEST(Capture, ACaptureThatFillsTheDiskStopsAloneAndTheRunGoesOn) {
+  struct Case {
+    std::string failing;  // the capture that outgrows the limit
+    rlim_t limit;         // between its size and those of the others
+    std::vector<std::string> arguments;
+    std::set<std::string> kept;
+  };
+  const Case cases[] = {
+      {"run.mkv",
+       250'000,
+       {"--video", "run.mkv", "--audio", "a.wav", "--opl", "o.vgm", "--at", "0.5:shot=s.png"},
+       {"a.wav", "o.vgm", "s.png"}},
+      {"a.wav", 100'000, {"--audio", "a.wav", "--opl", "o.vgm", "--at", "0.5:shot43=s43.png"}, {"o.vgm", "s43.png"}},
+      {"o.vgm", 20'000, {"--opl", "o.vgm", "--at", "0.5:shot=s.png", "--at", "end:text=t.txt"}, {"s.png", "t.txt"}},
+      {"s43.png",
+       5'000,
+       {"--at", "0.5:shot43=s43.png", "--at", "0.5:shot=s.png", "--at", "end:text=t.txt"},
+       {"s.png", "t.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    TempFolder folder;
+    std::vector<std::string> arguments = {"--until", "1"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ChildRun run = CaptureUnderFileLimit(folder.Path(), c.limit, arguments);
+    EXPECT_EQ(run.exitCode, host::TimeLimitExitCode);
+    EXPECT_NE(run.errors.find("nightferry: cannot write " + c.failing + ": File too large\n"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << "and the time limit's: " << run.errors;
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+      left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, c.kept);
+    if (c.kept.contains("a.wav")) {
+      EXPECT_EQ(testing_support::ReadWav(folder.Path() / "a.wav").samples.size(), 2u * 49'716);
+    }
+  }
 }
 
 TEST(Capture, OnATerminalProgressIsOneLineThatUpdatesAndEndsBeforeTheNext) {

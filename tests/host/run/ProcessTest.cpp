@@ -82,12 +82,35 @@ TEST(Process, AFileSizeLimitIsAShortWrite) {
                                             return setrlimit(RLIMIT_FSIZE, &limit) == 0;
                                           }});
   EXPECT_EQ(end.exitCode, 101) << end.errors;
-  EXPECT_EQ(end.errors.rfind("Runtime error 101 at ", 0), 0u) << end.errors;
+  EXPECT_NE(end.errors.find("\nRuntime error 101 at "), std::string::npos) << end.errors;
   EXPECT_EQ(std::filesystem::file_size(folder.Path() / "TeMP.FLi"), 4096u);
-  // The sound capture hit the same limit: one line for it, and no file.
-  EXPECT_NE(end.errors.find("\nnightferry: cannot write " + wav.string() + ": "), std::string::npos) << end.errors;
+  // The sound capture hit the same limit first: one line for it when it did, and no file.
+  EXPECT_EQ(end.errors.rfind("nightferry: cannot write " + wav.string() + ": File too large\n", 0), 0u) << end.errors;
   EXPECT_EQ(std::count(end.errors.begin(), end.errors.end(), '\n'), 2) << end.errors;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << "only the staged file";
+}
+
+// A video that outgrows the file size limit stops alone: one line, no file, and the run ends at
+// its time limit with the sound and the register log whole and no staged song left.
+TEST(Process, AVideoPastTheFileSizeLimitStopsAloneAndTheRunGoesOn) {
+  TempFolder folder;
+  ToolRun end = testing_support::RunTool(
+      ProgramPath(), {"--headless", "--until", "12", "--video", "full.mkv", "--audio", "a.wav", "--opl", "o.vgm"},
+      {.folder = folder.Path(), .prepare = [] {
+         rlimit limit{2500 * 1024, 2500 * 1024};  // ulimit -f 2500
+         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+       }});
+  EXPECT_EQ(end.exitCode, 124) << end.errors;
+  EXPECT_EQ(end.errors,
+            "nightferry: cannot write full.mkv: File too large\n"
+            "nightferry: the program was still running at 12.000 s; stopped\n");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a.wav", "o.vgm"}));
+  EXPECT_EQ(testing_support::ReadWav(folder.Path() / "a.wav").samples.size(), 2u * 12 * 49'716);
 }
 
 // A signal stops the run with 128 + its number, and the sound so far is a whole WAV.
