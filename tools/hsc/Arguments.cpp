@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/capture/AtomicFile.h"
 #include "host/capture/OplLog.h"
 #include "host/message/Quoted.h"
 
@@ -67,9 +68,32 @@ void AddLength(CLI::App& command, Texts& texts) {
   seconds->excludes(loops);
 }
 
+// What the parser found wrong. Where no command was named, the parser only says that one is
+// required; the word that stood in its place is named instead.
+std::string ParserProblem(const CLI::App& app, const CLI::ParseError& error) {
+  if (!app.get_subcommands().empty()) {
+    // The parser's own words, which may quote a whole argument, kept to one readable line.
+    return host::Quoted(error.what(), LongestParserLine);
+  }
+  std::string commands;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    commands += (commands.empty() ? "" : ", ") + command->get_name();
+  }
+  std::vector<std::string> unknown = app.remaining();
+  if (unknown.empty()) return "a command is needed: " + commands;
+  const std::string& word = unknown.front();
+  return (word.starts_with('-') ? "unknown option " : "unknown command ") + Quoted(word) + "; the commands are " +
+         commands;
+}
+
 }  // namespace
 
 std::string Quoted(const std::string& text) { return "\"" + host::Quoted(text, LongestQuote) + "\""; }
+
+void RequireWritable(const std::filesystem::path& target) {
+  if (target == "-") return;
+  if (std::string problem = host::WhyNotWritable(target); !problem.empty()) throw BadArgument(problem);
+}
 
 std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Arguments arguments;
@@ -107,8 +131,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
     std::fputs(help.c_str(), stdout);
     return std::nullopt;
   } catch (const CLI::ParseError& error) {
-    // The parser's own words, which may quote a whole argument, kept to one readable line.
-    throw BadArgument(host::Quoted(error.what(), LongestParserLine) + " (--help for usage)");
+    throw BadArgument(ParserProblem(app, error) + " (--help for usage)");
   }
 
   if (app.got_subcommand(trace)) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,10 @@ struct Arguments {
 struct BadArgument : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// BadArgument, with the reason, when no file can be written at `target` ("-", standard output,
+// always can).
+void RequireWritable(const std::filesystem::path& target);
 
 // The arguments, or nothing when help was asked for and has been shown.
 std::optional<Arguments> ParseArguments(int argc, char** argv);

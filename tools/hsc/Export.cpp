@@ -8,6 +8,7 @@ namespace hsc_tool {
 
 int Export(pc::Machine& machine, ModuleBytes module, const Arguments& arguments) {
   std::int64_t end = EndSample(module, arguments.length, arguments.file);
+  RequireWritable(arguments.out);
   host::OplCapture capture({arguments.out}, machine.Chip());
   PlayUntil(machine, module, end);
   std::vector<std::string> failures = capture.Finish(end);

@@ -42,6 +42,7 @@ class RateWav {
                    [](double value) { return Clipped(std::round(value)); });
     wav.Append(rounded);
   }
+  void Complete() { wav.Complete(); }
   void Close() { wav.Close(); }
 
  private:
@@ -51,16 +52,41 @@ class RateWav {
   std::vector<std::int16_t> rounded;
 };
 
+// The stems' folder, made for the render if it is not there, but not its parents: a mistyped
+// path should not grow a tree of folders. One the render made is removed again if it fails.
+class StemFolder {
+ public:
+  explicit StemFolder(const std::filesystem::path& folder) : path(folder) {
+    std::error_code error;
+    made = std::filesystem::create_directory(path, error);
+    if (error) throw BadArgument("cannot make the folder " + Quoted(path.string()) + ": " + error.message());
+  }
+  ~StemFolder() {
+    std::error_code ignored;
+    if (made) std::filesystem::remove(path, ignored);  // only while it is empty, after a failure
+  }
+  StemFolder(const StemFolder&) = delete;
+  StemFolder& operator=(const StemFolder&) = delete;
+
+  std::filesystem::path Stem(int voice) const { return path / (std::string(pc::VoiceName(voice)) + ".wav"); }
+
+ private:
+  std::filesystem::path path;
+  bool made = false;
+};
+
 // One WAV per voice. Each voice is rounded so that the voices of a sample, added up in order,
 // round to what their exact sum rounds to: the stems add up to the mix.
 class Stems {
  public:
-  Stems(const std::filesystem::path& folder, int rate) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) throw std::runtime_error("cannot make the folder " + folder.string() + ": " + error.message());
+  Stems(const std::filesystem::path& folderPath, const std::string& mix, int rate) : folder(folderPath) {
     for (int voice = 0; voice < pc::VoiceCount; ++voice) {
-      files[voice].emplace(folder / (std::string(pc::VoiceName(voice)) + ".wav"), rate);
+      std::filesystem::path stem = folder.Stem(voice);
+      if (mix != "-" && std::filesystem::weakly_canonical(mix) == std::filesystem::weakly_canonical(stem)) {
+        throw BadArgument("--out " + Quoted(mix) + " is one of the stems");
+      }
+      RequireWritable(stem);
+      files[voice].emplace(stem, rate);
     }
   }
 
@@ -75,10 +101,14 @@ class Stems {
     WriteRounded(resampled);
   }
 
-  void Close() {
+  // The rest of the sound, and every stem whole under its temporary name.
+  void Complete() {
     std::array<std::vector<double>*, pc::VoiceCount> resampled;
     for (int voice = 0; voice < pc::VoiceCount; ++voice) resampled[voice] = &files[voice]->ResampleTheRest();
     WriteRounded(resampled);
+    for (auto& file : files) file->Complete();
+  }
+  void Close() {
     for (auto& file : files) file->Close();
   }
 
@@ -97,6 +127,7 @@ class Stems {
     for (int voice = 0; voice < pc::VoiceCount; ++voice) files[voice]->Write(*resampled[voice]);
   }
 
+  StemFolder folder;  // goes after the stems' temporary files
   pc::Opl2Voices voices;
   pc::Opl2Voices::Buffers chipRate;
   std::array<std::optional<RateWav>, pc::VoiceCount> files;
@@ -106,10 +137,11 @@ class Stems {
 
 int Render(pc::Machine& machine, ModuleBytes module, const Arguments& arguments) {
   std::int64_t end = EndSample(module, arguments.length, arguments.file);
+  RequireWritable(arguments.out);
   RateWav mix(arguments.out, arguments.rate);
   std::optional<Stems> stems;
   if (!arguments.stems.empty()) {
-    stems.emplace(arguments.stems, arguments.rate);
+    stems.emplace(arguments.stems, arguments.out, arguments.rate);
     machine.Chip().EnableLog(true);
   }
   machine.SetAudioSink([&](std::span<const std::int16_t> stereo) {
@@ -119,6 +151,10 @@ int Render(pc::Machine& machine, ModuleBytes module, const Arguments& arguments)
   PlayUntil(machine, module, end);
   machine.SetAudioSink({});
   mix.Write(mix.ResampleTheRest());
+  // The render's files take their names only once every one of them is whole: one that fails
+  // leaves each earlier file as it was.
+  mix.Complete();
+  if (stems) stems->Complete();
   mix.Close();
   if (stems) stems->Close();
   return 0;

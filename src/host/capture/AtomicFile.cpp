@@ -57,7 +57,7 @@ AtomicFile::~AtomicFile() {
   } else if (descriptor >= 0) {
     ::close(descriptor);
   }
-  if (descriptor >= 0) ::unlink(temporary.c_str());
+  if (!committed) ::unlink(temporary.c_str());
 }
 
 void AtomicFile::Fail(std::string_view reason) const {
@@ -108,9 +108,17 @@ void AtomicFile::CloseChecked() {
   }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Complete() {
+  if (completed) return;
   if (descriptor < 0) Fail("already closed");
   CloseChecked();
+  completed = true;
+}
+
+void AtomicFile::Commit() {
+  if (committed) Fail("already in place");
+  Complete();
+  committed = true;
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     int error = errno;
     ::unlink(temporary.c_str());

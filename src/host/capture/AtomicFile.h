@@ -31,7 +31,10 @@ class AtomicFile {
   const std::filesystem::path& TemporaryPath() const { return temporary; }
   const std::filesystem::path& Target() const { return target; }
 
-  // Writes out what is buffered, closes the file, checking each step, and renames it into place.
+  // Writes out what is buffered and closes the file, checking each step: it is whole under its
+  // temporary name. Files that take their names together are each completed before any commits.
+  void Complete();
+  // Completes the file, if that is not done, and renames it into place.
   void Commit();
   // Throws the one-line error for this file with that reason.
   [[noreturn]] void Fail(std::string_view reason) const;
@@ -43,6 +46,8 @@ class AtomicFile {
   std::filesystem::path temporary;
   int descriptor = -1;
   std::FILE* stream = nullptr;
+  bool completed = false;
+  bool committed = false;
 };
 
 // Why nothing can be written at `target` (no such folder, not writable, a folder under that

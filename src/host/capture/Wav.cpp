@@ -50,9 +50,9 @@ void WavWriter::Append(std::span<const std::int16_t> stereo) {
   }
 }
 
-void WavWriter::Close() {
-  if (closed) return;
-  closed = true;
+void WavWriter::Complete() {
+  if (completed) return;
+  completed = true;
   if (!file) {
     if (readerGone || std::fflush(stdout) == 0 || errno == EPIPE) return;
     FailOnStandardOutput();
@@ -60,19 +60,26 @@ void WavWriter::Close() {
   std::vector<std::uint8_t> header = WavHeader(sampleRate, dataBytes);
   if (header.size() == RiffWavHeaderSize) {
     file->WriteAt(0, header);
-    file->Commit();
+    file->Complete();
   } else {
     CompleteAsRf64(header);
   }
 }
 
+void WavWriter::Close() {
+  if (closed) return;
+  closed = true;
+  Complete();
+  if (file) (rf64 ? *rf64 : *file).Commit();
+}
+
 // A RIFF header cannot grow in place: past 4 GiB, after six hours or more of sound, the samples
 // are copied once behind the longer RF64 header into a file of their own, which takes the name.
 void WavWriter::CompleteAsRf64(std::span<const std::uint8_t> header) {
-  AtomicFile rf64(file->Target());
-  rf64.Write(header);
+  rf64.emplace(file->Target());
+  rf64->Write(header);
   int samples = ::open(file->TemporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
-  if (samples < 0) rf64.Fail(std::strerror(errno));
+  if (samples < 0) rf64->Fail(std::strerror(errno));
   std::vector<std::uint8_t> chunk(1 << 20);
   auto from = static_cast<off_t>(RiffWavHeaderSize);
   for (std::uint64_t left = dataBytes; left > 0;) {
@@ -81,14 +88,14 @@ void WavWriter::CompleteAsRf64(std::span<const std::uint8_t> header) {
     if (got <= 0) {
       int error = got < 0 ? errno : EIO;
       ::close(samples);
-      rf64.Fail(std::strerror(error));
+      rf64->Fail(std::strerror(error));
     }
-    rf64.Write({chunk.data(), static_cast<std::size_t>(got)});
+    rf64->Write({chunk.data(), static_cast<std::size_t>(got)});
     from += got;
     left -= static_cast<std::uint64_t>(got);
   }
   ::close(samples);
-  rf64.Commit();
+  rf64->Complete();
 }
 
 }  // namespace host

@@ -21,7 +21,10 @@ class WavWriter {
   WavWriter& operator=(const WavWriter&) = delete;
   // Throws std::runtime_error with one line when the samples cannot be written.
   void Append(std::span<const std::int16_t> stereo);
-  // Completes the header and puts the file in place; throws when it cannot.
+  // Completes the header and the file under its temporary name; throws when anything could not
+  // be written. Files that take their names together are each completed before any is closed.
+  void Complete();
+  // Completes the file, if that is not done, and puts it in place.
   void Close();
 
  private:
@@ -31,9 +34,11 @@ class WavWriter {
 
   int sampleRate;
   std::optional<AtomicFile> file;  // none on standard output
+  std::optional<AtomicFile> rf64;  // the file that takes the name instead, past 4 GiB
   std::uint64_t dataBytes = 0;
   std::vector<std::uint8_t> bytes;  // the samples of one Append, little-endian
   bool readerGone = false;
+  bool completed = false;
   bool closed = false;
 };
 

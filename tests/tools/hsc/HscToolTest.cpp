@@ -13,6 +13,7 @@
 #include "platform/hsc/PlayerTraces.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
+#include "support/SmallFileSystem.h"
 #include "support/WavFile.h"
 
 namespace {
@@ -104,6 +105,21 @@ TEST(HscTool, BadArgumentsExitWithTwoAndOneLine) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x.wav"));
 }
 
+// Where no command is named, the word that stands in its place is.
+TEST(HscTool, TheWordInPlaceOfACommandIsNamed) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"bogus", Song}, "nightferry-hsc: unknown command \"bogus\"; the commands are trace, render, export, play"},
+      {{"--frobnicate"},
+       "nightferry-hsc: unknown option \"--frobnicate\"; the commands are trace, render, export, play"},
+      {{}, "nightferry-hsc: a command is needed: trace, render, export, play"},
+  };
+  for (const auto& [arguments, line] : cases) {
+    Ran ran = RunTool(arguments);
+    EXPECT_EQ(ran.exitCode, 2);
+    EXPECT_EQ(ran.errors, line + " (--help for usage)\n");
+  }
+}
+
 // Help for the program and for each command, on standard output, exit code 0.
 TEST(HscTool, HelpForEachCommand) {
   for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
@@ -152,20 +168,50 @@ TEST(HscTool, ExportsOnePassAsVgmAndDro) {
     EXPECT_LT(replayed.writes.back().time / unitsPerSecond, SongSeconds);
   }
   Ran unwritable = RunTool({"export", Song, "--out", "/no/such/folder/song.vgm"});
-  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(unwritable.exitCode, 2);
   EXPECT_EQ(std::count(unwritable.errors.begin(), unwritable.errors.end(), '\n'), 1) << unwritable.errors;
 }
 
-// A render that fails keeps the file it would have replaced, and leaves no part behind.
-TEST(HscTool, AFailedRenderLeavesTheEarlierFileAlone) {
-  testing_support::TempFolder folder;
-  std::filesystem::path wav = folder.Path() / "song.wav";
-  std::ofstream(wav) << "the earlier render";
-  Ran ran = RunTool({"render", Song, "--seconds", "1", "--out", wav, "--stems", "/proc/no-stems"});
-  EXPECT_EQ(ran.exitCode, 1);
-  EXPECT_EQ(std::count(ran.errors.begin(), ran.errors.end(), '\n'), 1) << ran.errors;
-  EXPECT_EQ(testing_support::ReadFile(wav), "the earlier render");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+// A render's files take their names together: where one of them fails, before the render or
+// during it (a full disk), every earlier file stays as it was and nothing else is left. A file or
+// folder that cannot be written is found before anything runs, exit code 2; a failure during
+// the render is exit code 1. The stems' folder is made, but never its parents.
+TEST(HscTool, ARenderReplacesAllOfItsFilesOrNone) {
+  ASSERT_TRUE(testing_support::SmallFileSystem::Available()) << "no mount namespace for a full file system";
+  enum class Full { Nothing, Mixes, Stems };
+  struct Case {
+    const char* name;
+    std::string out, stems;  // relative to the test's folder
+    Full full;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"the stems fill their disk", "mixes/mix.wav", "stems", Full::Stems, 1},
+      {"the mix fills its disk", "mixes/mix.wav", "stems", Full::Mixes, 1},
+      {"a stems folder that cannot be made", "mixes/mix.wav", "/proc/no-stems", Full::Nothing, 2},
+      {"a stems folder whose parent is missing", "mixes/mix.wav", "no/such/stems", Full::Nothing, 2},
+      {"a mix in a missing folder", "no/such/mix.wav", "stems", Full::Nothing, 2},
+      {"a mix named as a stem", "stems/tom.wav", "stems", Full::Nothing, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder folder;
+    const std::filesystem::path mixes = folder.Path() / "mixes", stems = folder.Path() / "stems";
+    std::filesystem::create_directories(mixes);
+    std::filesystem::create_directories(stems);
+    std::ofstream(mixes / "mix.wav") << "the earlier mix";
+    std::ofstream(stems / "tom.wav") << "the earlier tom";
+    testing_support::SmallFileSystem full(c.full == Full::Mixes ? mixes : stems, 64 * 1024);
+    Ran ran = testing_support::RunTool(
+        Tool, {"render", Song, "--seconds", "1", "--out", c.out, "--stems", c.stems},
+        {.folder = folder.Path(), .prepare = [&full, &c] { return c.full == Full::Nothing || full.MountInChild(); }});
+    EXPECT_EQ(ran.exitCode, c.exitCode);
+    EXPECT_EQ(std::count(ran.errors.begin(), ran.errors.end(), '\n'), 1) << ran.errors;
+    EXPECT_TRUE(testing_support::ReadFile(mixes / "mix.wav") == "the earlier mix") << "the mix was replaced";
+    EXPECT_TRUE(testing_support::ReadFile(stems / "tom.wav") == "the earlier tom") << "a stem was replaced";
+    std::vector<std::filesystem::path> left(std::filesystem::recursive_directory_iterator(folder.Path()), {});
+    EXPECT_EQ(left.size(), 4u) << testing::PrintToString(left);
+  }
 }
 
 // The voices, one WAV each, add up to the mix within one step wherever the mix does not clip.
