@@ -13,10 +13,6 @@
 namespace pc {
 
 namespace {
-// Batches of bus time shorter than this are not worth a trip through the event loop.
-constexpr Nanoseconds ChargeBatchNs = 250'000;
-constexpr Nanoseconds NanosecondsPerVideoTransfer = 250;
-
 // Marks a timer routine as running for as long as it lives, and puts back what was before when
 // the routine ends, by a throw too.
 class TimerTickScope {
@@ -206,11 +202,6 @@ void Machine::WaitUntil(Nanoseconds time) {
     throw TimeLimitReached{limit};
   }
   RunEventsUntil(time);
-}
-
-void Machine::ChargeVideoTransfers(std::int64_t transfers) {
-  chargedNs += transfers * NanosecondsPerVideoTransfer;
-  if (chargedNs >= ChargeBatchNs) FlushChargedTime();
 }
 
 void Machine::FlushChargedTime() {

@@ -77,8 +77,12 @@ class Machine {
   // the events without sleeping until it has caught up, so no later event moves.
   void WaitUntil(Nanoseconds time);
   void WaitFor(Nanoseconds duration) { WaitUntil(Now() + duration); }
-  // Time that work on a slow bus costs: it is added to the clock in batches.
-  void ChargeVideoTransfers(std::int64_t transfers);
+  // Time that work on the slow video bus costs, 0.25 us a transfer: it is added to the clock in
+  // batches, each as soon as it is whole. Inline, as every byte on the bus comes through here.
+  void ChargeVideoTransfers(std::int64_t transfers) {
+    chargedNs += transfers * NanosecondsPerVideoTransfer;
+    if (chargedNs >= ChargeBatchNs) FlushChargedTime();
+  }
   void FlushChargedTime();
 
   std::uint8_t InPort(std::uint16_t port);
@@ -150,6 +154,10 @@ class Machine {
   void LatchFrame(std::uint64_t refresh);
   std::uint8_t ReadInputStatus();
   void WriteAudioTo(std::int64_t sample);
+
+  // Batches of bus time shorter than this are not worth a trip through the event loop.
+  static constexpr Nanoseconds ChargeBatchNs = 250'000;
+  static constexpr Nanoseconds NanosecondsPerVideoTransfer = 250;
 
   ClockKind clockKind;
   Nanoseconds now = 0;
