@@ -1,5 +1,7 @@
 #include "SideText.h"
 
+#include <array>
+
 #include "Direction.h"
 #include "SceneMemory.h"
 #include "bgi/Graph.h"
@@ -43,11 +45,14 @@ void RunSideTextSchedule() {
 
 // Screen column 300 + i becomes buffer row 30 + i; screen row y lands at buffer column
 // 200 - y, shifted right by 3 * WaveOffset. Colour 0 is skipped so the picture shows through.
+// The pixels are single reads, a row's 19 at a time.
 void TransposeSideText() {
+  std::array<std::uint8_t, ReadColumns> side{};
   for (int y = 0; y < PictureHeight; ++y) {
-    for (int i = 0; i < ReadColumns; ++i) {
-      std::uint8_t pixel = pc::PeekByte(ScreenSegment, ScreenOffset(SideColumn + i, y));
-      if (pixel != 0) WorkPixel(200 - y + 3 * WaveOffset, BandTopRow + i) = pixel;
+    pc::PeekBytes(side, ScreenSegment, ScreenOffset(SideColumn, y));
+    const int column = 200 - y + 3 * WaveOffset;
+    for (std::size_t i = 0; i < side.size(); ++i) {
+      if (side[i] != 0) WorkPixel(column, BandTopRow + static_cast<int>(i)) = side[i];
     }
   }
 }

@@ -83,6 +83,10 @@ class Machine {
     chargedNs += transfers * NanosecondsPerVideoTransfer;
     if (chargedNs >= ChargeBatchNs) FlushChargedTime();
   }
+  // How many more transfers make the batch whole: charging that many puts it on the clock.
+  std::int64_t TransfersBeforeFlush() const {
+    return (ChargeBatchNs - chargedNs + NanosecondsPerVideoTransfer - 1) / NanosecondsPerVideoTransfer;
+  }
   void FlushChargedTime();
 
   std::uint8_t InPort(std::uint16_t port);

@@ -31,10 +31,31 @@ void Intr(std::uint8_t number, Registers& registers) { CurrentMachine().Interrup
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
   Machine& machine = CurrentMachine();
   if (segment == BiosDataArea::Segment) return machine.BiosData().Byte(offset);
-  std::uint8_t* bytes = VideoBytes(machine, segment, offset);
+  const std::uint8_t* bytes = VideoBytes(machine, segment, offset);
   if (bytes == nullptr) return 0xFF;
+  std::uint8_t value = *bytes;
   machine.ChargeVideoTransfers(1);
-  return *bytes;
+  return value;
+}
+
+void PeekBytes(std::span<std::uint8_t> destination, std::uint16_t segment, std::uint16_t offset) {
+  Machine& machine = CurrentMachine();
+  const std::uint8_t* bytes = VideoBytes(machine, segment, offset);
+  if (bytes == nullptr || destination.size() > VideoRoom(segment, offset)) {
+    // Not video memory, or past its end: one read at a time.
+    for (std::size_t i = 0; i < destination.size(); ++i) {
+      destination[i] = PeekByte(segment, static_cast<std::uint16_t>(offset + i));
+    }
+    return;
+  }
+  // In runs that end where a single read would put the batch on the clock, so that every byte
+  // is read between the same two steps of the clock as by single reads.
+  for (std::size_t done = 0; done < destination.size();) {
+    std::size_t run = std::min(destination.size() - done, static_cast<std::size_t>(machine.TransfersBeforeFlush()));
+    std::copy_n(bytes + done, run, destination.begin() + static_cast<std::ptrdiff_t>(done));
+    machine.ChargeVideoTransfers(static_cast<std::int64_t>(run));
+    done += run;
+  }
 }
 
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {

@@ -24,6 +24,9 @@ constexpr std::uint16_t TextSegment = 0xB800;      // the colour text screen
 // (segments A000h and B800h). Video memory sits on the slow bus: single accesses cost one
 // transfer each, block moves one transfer per four bytes.
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset);
+// Single reads from `offset` on, one a byte of `destination`: what as many PeekByte calls give,
+// at their cost and on the same steps of the clock.
+void PeekBytes(std::span<std::uint8_t> destination, std::uint16_t segment, std::uint16_t offset);
 void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset);
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);

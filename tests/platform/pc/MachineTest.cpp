@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "pc/CursorShape.h"
 #include "pc/Ports.h"
@@ -79,6 +81,78 @@ TEST(Machine, VideoMemoryCostsBusTime) {
   machine->FlushChargedTime();
   EXPECT_EQ(machine->Now() - start, 200 * 75 * 250);  // block moves: four bytes a transfer
   EXPECT_EQ(PixelAt(*machine, 299, 199), 2);
+}
+
+// A run of single reads puts its batches on the clock after the same bytes as the reads one by
+// one: a write that falls on a batch's end is seen from the same byte on, and the time is theirs.
+TEST(Machine, ARunOfSingleReadsStepsTheClockAsTheReadsOneByOne) {
+  struct Reading {
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(2500);
+    pc::Nanoseconds unflushed = 0;  // the time reached before the last, partial batch is flushed
+    pc::Nanoseconds flushed = 0;
+  };
+  auto read = [](bool asRun) {
+    TestMachine machine;
+    EnterMode13h();
+    machine->FlushChargedTime();
+    const pc::Nanoseconds start = machine->Now();
+    pc::MoveToMemory(pc::GraphicsSegment, 10'000, std::vector<std::uint8_t>(1200, 5));  // 300 transfers
+    machine->Schedule(start + 250'000, [&machine] {
+      for (int x = 0; x < 3000; ++x) PixelAt(*machine, x % 320, x / 320) = 1;
+    });
+    Reading reading;
+    if (asRun) {
+      pc::PeekBytes(reading.bytes, pc::GraphicsSegment, 0);
+    } else {
+      for (std::uint16_t i = 0; i < reading.bytes.size(); ++i) reading.bytes[i] = pc::PeekByte(pc::GraphicsSegment, i);
+    }
+    reading.unflushed = machine->Now() - start;
+    machine->FlushChargedTime();
+    reading.flushed = machine->Now() - start;
+    return reading;
+  };
+  const Reading single = read(false);
+  const Reading run = read(true);
+  // The batch is whole after 700 more transfers: each read is taken before its transfer is charged.
+  EXPECT_EQ(std::count(single.bytes.begin(), single.bytes.begin() + 700, 0), 700);
+  EXPECT_EQ(std::count(single.bytes.begin() + 700, single.bytes.end(), 1), 1800);
+  EXPECT_EQ(single.unflushed, 2 * 250'000);
+  EXPECT_EQ(single.flushed, (300 + 2500) * 250);
+  EXPECT_EQ(run.bytes, single.bytes);
+  EXPECT_EQ(run.unflushed, single.unflushed);
+  EXPECT_EQ(run.flushed, single.flushed);
+}
+
+// Where a run leaves video memory, or is not in it, it reads what single reads read.
+TEST(Machine, ARunOfSingleReadsOutsideVideoMemoryReadsAsSingleReads) {
+  struct Case {
+    std::uint16_t segment, offset;
+    std::vector<std::uint8_t> expected;
+  };
+  TestMachine machine;
+  EnterMode13h();
+  PixelAt(*machine, 319, 199) = 4;
+  PixelAt(*machine, 0, 0) = 6;
+  for (const Case& c : {
+           Case{pc::GraphicsSegment, 0xF9FF, {4, 0}},          // the screen's last pixel, then past the screen
+           Case{pc::GraphicsSegment, 0xFFFF, {0, 6, 0}},       // the offset wraps round the segment
+           Case{pc::TextSegment, 0x7FFF, {0, 0xFF, 0xFF}},     // the text memory ends
+           Case{0x1234, 0, {0xFF, 0xFF}},                      // nothing there
+           Case{pc::BiosDataArea::Segment, 0x49, {0x13, 80}},  // the mode, the columns' low byte
+       }) {
+    std::vector<std::uint8_t> bytes(c.expected.size());
+    machine->FlushChargedTime();
+    const pc::Nanoseconds start = machine->Now();
+    pc::PeekBytes(bytes, c.segment, c.offset);
+    machine->FlushChargedTime();
+    const pc::Nanoseconds runTime = machine->Now() - start;
+    std::vector<std::uint8_t> single(c.expected.size());
+    for (std::size_t i = 0; i < single.size(); ++i)
+      single[i] = pc::PeekByte(c.segment, static_cast<std::uint16_t>(c.offset + i));
+    machine->FlushChargedTime();
+    EXPECT_EQ(bytes, c.expected) << c.segment << ":" << c.offset;
+    EXPECT_EQ(machine->Now() - start, 2 * runTime) << c.segment << ":" << c.offset;
+  }
 }
 
 TEST(Machine, LatchesAFrameAtEveryRefreshAndShowsWritesFromTheNextOne) {
