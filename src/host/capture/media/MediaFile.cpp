@@ -1,5 +1,7 @@
 #include "MediaFile.h"
 
+#include "LibraryLog.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -38,8 +40,8 @@ MediaFile::MediaFile(const std::filesystem::path& file, const std::string& name,
 
 void MediaFile::Open(const std::filesystem::path& file, const char* formatName, Size size, const Picture& picture,
                      const Sound& sound, int inputSampleRate, const Options& muxerOptions) {
-  // The libraries report failures through their results; their own log would add lines.
-  av_log_set_level(AV_LOG_QUIET);
+  // The libraries report failures through their results; what they say goes into that line.
+  TakeLibraryLog();
   std::string url = "file:" + file.string();
   Check(avformat_alloc_output_context2(&format, nullptr, formatName, url.c_str()));
   format->flags |= AVFMT_FLAG_BITEXACT;
@@ -135,13 +137,16 @@ int MediaFile::SoundFrameSize() const {
 }
 
 void MediaFile::Check(int result) const {
-  if (result < 0) throw std::runtime_error("cannot write " + shownName + ": " + ErrorText(result));
+  if (result >= 0) return;
+  std::string said = TakeLibraryError();
+  throw std::runtime_error("cannot write " + shownName + ": " + ErrorText(result) +
+                           (said.empty() ? "" : " (" + said + ")"));
 }
 
 void MediaFile::OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options) {
   stream.encoder->flags |= AV_CODEC_FLAG_BITEXACT;
   if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) stream.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  Check(avcodec_open2(stream.encoder, codec, options));
+  Check(WithStandardErrorCaught([&] { return avcodec_open2(stream.encoder, codec, options); }));
   stream.stream = avformat_new_stream(format, nullptr);
   if (stream.stream == nullptr) Check(AVERROR(ENOMEM));
   stream.stream->time_base = stream.encoder->time_base;
@@ -149,9 +154,9 @@ void MediaFile::OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary**
 }
 
 void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
-  Check(avcodec_send_frame(stream.encoder, frame));
+  Check(WithStandardErrorCaught([&] { return avcodec_send_frame(stream.encoder, frame); }));
   for (;;) {
-    int received = avcodec_receive_packet(stream.encoder, packet);
+    int received = WithStandardErrorCaught([&] { return avcodec_receive_packet(stream.encoder, packet); });
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
     Check(received);
     if (&stream == &video) {
