@@ -27,23 +27,24 @@ constexpr int AnySoundFrameSize = 4096;
 
 }  // namespace
 
-MediaFile::MediaFile(const std::filesystem::path& file, const std::string& name, const char* formatName, Size size,
-                     const Picture& picture, const Sound& sound, int inputSampleRate, const Options& muxerOptions)
+MediaFile::MediaFile(const std::filesystem::path& file, const std::string& name, const Format& settings, Size size,
+                     int inputSampleRate)
     : shownName(name) {
   try {
-    Open(file, formatName, size, picture, sound, inputSampleRate, muxerOptions);
+    Open(file, settings, size, inputSampleRate);
   } catch (...) {
     Release();
     throw;
   }
 }
 
-void MediaFile::Open(const std::filesystem::path& file, const char* formatName, Size size, const Picture& picture,
-                     const Sound& sound, int inputSampleRate, const Options& muxerOptions) {
+void MediaFile::Open(const std::filesystem::path& file, const Format& settings, Size size, int inputSampleRate) {
+  const Picture& picture = settings.picture;
+  const Sound& sound = settings.sound;
   // The libraries report failures through their results; what they say goes into that line.
   TakeLibraryLog();
   std::string url = "file:" + file.string();
-  Check(avformat_alloc_output_context2(&format, nullptr, formatName, url.c_str()));
+  Check(avformat_alloc_output_context2(&format, nullptr, settings.container, url.c_str()));
   format->flags |= AVFMT_FLAG_BITEXACT;
 
   const AVCodec* videoCodec = avcodec_find_encoder_by_name(picture.codec);
@@ -89,14 +90,10 @@ void MediaFile::Open(const std::filesystem::path& file, const char* formatName, 
                             inputSampleRate, 0, nullptr));
   Check(swr_init(resampler));
   fifo = av_audio_fifo_alloc(sound.sampleFormat, 2, SoundFrameSize());
-  // swscale's fast paths: its bit-exact mode costs a third of an mp4 capture's time, and here it
-  // gave the same bytes. The repacking into FFV1's pixel order is exact either way.
-  colours = sws_getContext(size.width, size.height, AV_PIX_FMT_RGBA, size.width, size.height, picture.pixelFormat,
-                           SWS_POINT, nullptr, nullptr, nullptr);
-  if (colours == nullptr) throw std::runtime_error("cannot write " + shownName + ": no colour conversion");
-  if (picture.pixelFormat == AV_PIX_FMT_YUV420P) {
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(colours, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+  try {
+    conversion.emplace(picture.pixelFormat, size);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error("cannot write " + shownName + ": " + error.what());
   }
 
   videoFrame = av_frame_alloc();
@@ -108,7 +105,7 @@ void MediaFile::Open(const std::filesystem::path& file, const char* formatName, 
   packet = av_packet_alloc();
 
   Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE));
-  AVDictionary* muxing = Dictionary(muxerOptions);
+  AVDictionary* muxing = Dictionary(settings.muxerOptions);
   int written = avformat_write_header(format, &muxing);
   av_dict_free(&muxing);
   Check(written);
@@ -122,7 +119,7 @@ void MediaFile::Release() {
   format = nullptr;
   avcodec_free_context(&video.encoder);
   avcodec_free_context(&audio.encoder);
-  sws_freeContext(colours);
+  conversion.reset();
   swr_free(&resampler);
   if (fifo != nullptr) av_audio_fifo_free(fifo);
   av_frame_free(&videoFrame);
@@ -175,9 +172,7 @@ void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
 void MediaFile::SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) {
   if (image != nullptr) {
     Check(av_frame_make_writable(videoFrame));
-    const std::uint8_t* source[1] = {image->rgba.data()};
-    const int sourcePitch[1] = {image->width * 4};
-    sws_scale(colours, source, sourcePitch, 0, image->height, videoFrame->data, videoFrame->linesize);
+    conversion->Convert(*image, *videoFrame);
   }
   videoFrame->pts = time;
   durations[time] = duration;

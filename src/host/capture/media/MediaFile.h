@@ -4,18 +4,19 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/capture/MediaWriter.h"
+#include "PictureConversion.h"
 #include "host/picture/PictureLayout.h"
 
 namespace host {
@@ -41,9 +42,15 @@ class MediaFile final : public MediaWriter {
     int sampleRate;
     int bitRate;  // 0 for a lossless codec
   };
+  struct Format {
+    const char* container;
+    Picture picture;
+    Sound sound;
+    Options muxerOptions;
+  };
 
-  MediaFile(const std::filesystem::path& file, const std::string& name, const char* format, Size size,
-            const Picture& picture, const Sound& sound, int inputSampleRate, const Options& muxerOptions);
+  MediaFile(const std::filesystem::path& file, const std::string& name, const Format& format, Size size,
+            int inputSampleRate);
   ~MediaFile() override;
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
@@ -61,8 +68,7 @@ class MediaFile final : public MediaWriter {
     AVCodecContext* encoder = nullptr;
     AVStream* stream = nullptr;
   };
-  void Open(const std::filesystem::path& file, const char* formatName, Size size, const Picture& picture,
-            const Sound& sound, int inputSampleRate, const Options& muxerOptions);
+  void Open(const std::filesystem::path& file, const Format& settings, Size size, int inputSampleRate);
   void Release();
   void Check(int result) const;
   int SoundFrameSize() const;
@@ -74,7 +80,7 @@ class MediaFile final : public MediaWriter {
   std::string shownName;
   AVFormatContext* format = nullptr;
   Stream video, audio;
-  SwsContext* colours = nullptr;
+  std::optional<PictureConversion> conversion;
   SwrContext* resampler = nullptr;
   AVAudioFifo* fifo = nullptr;
   AVFrame* videoFrame = nullptr;

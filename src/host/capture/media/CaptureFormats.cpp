@@ -1,0 +1,42 @@
+#include "CaptureFormats.h"
+
+#include "pc/Time.h"
+
+namespace host {
+
+namespace {
+
+constexpr int SharedSampleRate = 48'000;
+constexpr AVRational NanosecondBase{1, static_cast<int>(pc::NanosecondsPerSecond)};
+constexpr int ChipRate = static_cast<int>(pc::OplSampleRate);
+
+}  // namespace
+
+MediaFile::Format SharedFormat() {
+  // Two encoding threads whatever the host has: x264's output depends on their number.
+  return {
+      .container = "mp4",
+      .picture = {.codec = "libx264",
+                  .pixelFormat = AV_PIX_FMT_YUV420P,
+                  .timeBase = {1, SharedFrameRate},
+                  .frameRate = {SharedFrameRate, 1},
+                  .threads = 2,
+                  .options = {{"preset", "superfast"}, {"crf", "18"}, {"profile", "high"}}},
+      .sound = {.codec = "aac", .sampleFormat = AV_SAMPLE_FMT_FLTP, .sampleRate = SharedSampleRate, .bitRate = 192'000},
+      .muxerOptions = {{"movflags", "+faststart"}}};
+}
+
+MediaFile::Format ArchiveFormat() {
+  // FFV1's output depends on its slices, not on the threads that code them; every frame a key frame.
+  return {.container = "matroska",
+          .picture = {.codec = "ffv1",
+                      .pixelFormat = AV_PIX_FMT_0RGB32,
+                      .timeBase = NanosecondBase,
+                      .frameRate = {0, 1},
+                      .threads = 2,
+                      .options = {{"level", "3"}, {"slices", "4"}, {"slicecrc", "1"}, {"g", "1"}}},
+          .sound = {.codec = "flac", .sampleFormat = AV_SAMPLE_FMT_S16, .sampleRate = ChipRate, .bitRate = 0},
+          .muxerOptions = {}};
+}
+
+}  // namespace host
