@@ -7,52 +7,24 @@ namespace host {
 
 namespace {
 
-pc::Nanoseconds SharedFrameTime(std::int64_t frame) {
-  return pc::ScaleExactly(frame, pc::NanosecondsPerSecond, SharedFrameRate);
-}
+// An .mp4 is shared at a constant rate; an .mkv keeps every refresh at its own time.
+bool AtConstantRate(const std::filesystem::path& path) { return path.extension() == ".mp4"; }
 
 }  // namespace
 
 VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart)
     : file(path),
-      constantRate(path.extension() == ".mp4"),
-      media(OpenMediaWriter(file.TemporaryPath(), Quoted(path.string(), LongestQuotedPath), constantRate)),
-      shown(shownAtStart) {}
+      media(OpenMediaWriter(file.TemporaryPath(), Quoted(path.string(), LongestQuotedPath), AtConstantRate(path))),
+      frames(*media, AtConstantRate(path), shownAtStart) {}
 
 VideoCapture::~VideoCapture() = default;
 
-void VideoCapture::SendShown(pc::Nanoseconds from, pc::Nanoseconds to) {
-  bool changed = renderer.Render(shown);
-  if (constantRate) {
-    media->SendPicture(changed ? &renderer.Picture() : nullptr, framesSent, 1);
-  } else {
-    media->SendPicture(changed ? &renderer.Picture() : nullptr, from, to - from);
-  }
-  ++framesSent;
-}
-
-void VideoCapture::SendFrameTimesBefore(pc::Nanoseconds time) {
-  while (SharedFrameTime(framesSent) < time) SendShown(SharedFrameTime(framesSent), SharedFrameTime(framesSent + 1));
-}
-
-void VideoCapture::AddFrame(const pc::Frame& frame, pc::Nanoseconds time) {
-  if (constantRate) {
-    SendFrameTimesBefore(time);
-  } else if (time > shownSince) {
-    SendShown(shownSince, time);
-  }
-  shown = frame;
-  shownSince = time;
-}
+void VideoCapture::AddFrame(const pc::Frame& frame, pc::Nanoseconds time) { frames.AddFrame(frame, time); }
 
 void VideoCapture::AddAudio(std::span<const std::int16_t> stereo) { media->SendSound(stereo); }
 
 void VideoCapture::Finish(pc::Nanoseconds end) {
-  if (constantRate) {
-    SendFrameTimesBefore(end);
-  } else if (end > shownSince || framesSent == 0) {
-    SendShown(shownSince, end);
-  }
+  frames.Finish(end);
   media->Finish();
   media.reset();
   file.Commit();

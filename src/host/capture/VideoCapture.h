@@ -5,7 +5,7 @@
 #include <span>
 
 #include "AtomicFile.h"
-#include "host/picture/AspectPicture.h"
+#include "VideoFrames.h"
 #include "pc/Frame.h"
 #include "pc/Time.h"
 
@@ -38,18 +38,9 @@ class VideoCapture {
   void Finish(pc::Nanoseconds end);
 
  private:
-  // Encodes the frame shown now for [from, to).
-  void SendShown(pc::Nanoseconds from, pc::Nanoseconds to);
-  // Sends the shown frame for every 1/60 s that starts before `time` (the constant rate).
-  void SendFrameTimesBefore(pc::Nanoseconds time);
-
   AtomicFile file;  // the video module writes it by its temporary name
-  bool constantRate;
   std::unique_ptr<MediaWriter> media;
-  pc::Frame shown;
-  pc::Nanoseconds shownSince = 0;
-  std::int64_t framesSent = 0;
-  AspectPictureRenderer renderer;
+  VideoFrames frames;
 };
 
 }  // namespace host
