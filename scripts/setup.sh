@@ -19,7 +19,9 @@ NIGHTFERRY_PACKAGES=(
 NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build)
 NIGHTFERRY_WEB_BUILD=${NIGHTFERRY_WEB_BUILD:-$NIGHTFERRY_ROOT/build-web}
 NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format man-db
-  desktop-file-utils)
+  desktop-file-utils
+  # Benchmarks only: the command-line encoder beside the captures.
+  ffmpeg)
 
 EnsurePackages() {
   local missing=()

@@ -88,8 +88,7 @@ Child::Child(const std::filesystem::path& tool, const std::vector<std::string>& 
   }
   pid = fork();
   if (pid == 0) {
-    int nothing = open("/dev/null", O_RDONLY);
-    dup2(nothing, STDIN_FILENO);
+    dup2(setup.input >= 0 ? setup.input : open("/dev/null", O_RDONLY), STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
     if (!setup.folder.empty() && chdir(setup.folder.c_str()) != 0) _exit(127);

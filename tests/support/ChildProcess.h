@@ -19,6 +19,7 @@ struct ChildSetup {
   std::filesystem::path folder{};          // its working folder; empty: this process's
   std::vector<std::string> environment{};  // NAME=VALUE, on top of this process's environment
   std::function<bool()> prepare{};         // runs in the child just before the exec (a limit, a mask); false: exit 127
+  int input = -1;                          // a descriptor to read as its standard input; -1: an empty one
 };
 
 struct ToolRun {
@@ -28,8 +29,8 @@ struct ToolRun {
 };
 
 // A built tool (a path) or a program on PATH, started without a shell in between, standard
-// input empty, what it writes to standard output and error gathered while it runs, so that it
-// never blocks on a full pipe.
+// input empty unless the setup gives one, what it writes to standard output and error gathered while it runs, so that
+// it never blocks on a full pipe.
 class Child {
  public:
   Child(const std::filesystem::path& tool, const std::vector<std::string>& arguments, const ChildSetup& setup = {});
