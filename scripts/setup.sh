@@ -1,5 +1,6 @@
 # Shared by ./run and ./test: install what is missing from Debian's packages, then build.
-# Sourced, not run.
+# Sourced, not run. Installing and building speak on standard error: standard output is the
+# program's (`./run --headless --audio - | ...`).
 set -euo pipefail
 
 NIGHTFERRY_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -37,7 +38,7 @@ EnsurePackages() {
   [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+} >&2
 
 # Configures once, then builds the given targets (everything when none is given).
 Build() {
@@ -45,11 +46,11 @@ Build() {
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$NIGHTFERRY_BUILD" "${targets[@]}"
-}
+} >&2
 
 # The same for the web page, in its own build folder.
 BuildWeb() {
   [ -f "$NIGHTFERRY_WEB_BUILD/build.ninja" ] ||
     emcmake cmake -S "$NIGHTFERRY_ROOT" -B "$NIGHTFERRY_WEB_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$NIGHTFERRY_WEB_BUILD"
-}
+} >&2
