@@ -8,6 +8,7 @@
 #include "host/run/ExitCodes.h"
 #include "host/run/Options.h"
 #include "host/window/Window.h"
+#include "NightferryVersion.h"
 
 int main(int argc, char** argv) {
   // A file-size limit then shows as a short write, which every writer reports, not as a kill.
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::fputs(host::UsageText(), stdout);
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::puts("nightferry " NIGHTFERRY_VERSION);
     return 0;
   }
   host::Program program = [] { driver::RunIntro(); };

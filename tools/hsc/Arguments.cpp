@@ -8,6 +8,7 @@
 
 #include "host/capture/AtomicFile.h"
 #include "host/capture/OplLog.h"
+#include "NightferryVersion.h"
 #include "host/message/Quoted.h"
 
 namespace hsc_tool {
@@ -100,6 +101,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   Texts texts;
   CLI::App app("Plays, renders, exports and traces HSC-Tracker modules on the emulated OPL2.", "nightferry-hsc");
   app.require_subcommand(1);
+  app.set_version_flag("--version", "nightferry-hsc " NIGHTFERRY_VERSION, "the program's version");
 
   CLI::App* trace = app.add_subcommand("trace", "every register write of the first N timer ticks");
   trace->add_option("FILE", arguments.file, "the module")->type_name("")->required();
@@ -124,6 +126,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::CallForVersion& version) {
+    std::puts(version.what());
+    return std::nullopt;
   } catch (const CLI::CallForHelp&) {
     // The help of the command that was named, or of the program.
     std::vector<CLI::App*> named = app.get_subcommands();

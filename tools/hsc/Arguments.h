@@ -41,7 +41,7 @@ struct BadArgument : std::runtime_error {
 // always can).
 void RequireWritable(const std::filesystem::path& target);
 
-// The arguments, or nothing when help was asked for and has been shown.
+// The arguments, or nothing when help or the version was asked for and has been shown.
 std::optional<Arguments> ParseArguments(int argc, char** argv);
 
 // A value as an error line shows it, in double quotes (host::Quoted, cut to a readable length).

@@ -161,6 +161,7 @@ std::string ApplyAtWords(std::string_view words, HostOptions& options) {
 const char* UsageText() {
   return "usage: nightferry [--headless] [options]\n"
          "  (no option)              the intro in a window, with sound\n"
+         "  --help, --version        this text; the program's version\n"
          "  --headless               on an emulated clock, as fast as the host allows\n"
          "  --time-of-day HH:MM:SS.CC  the DOS clock at the start (the random seed)\n"
          "  --cursor COL,ROW         start on a blank screen with the cursor there\n"
@@ -262,6 +263,7 @@ constexpr OptionRule Rules[] = {
     {"--headless",     false, false, SetFlag<&HostOptions::headless>},
     {"--help",         false, false, SetFlag<&HostOptions::help>},
     {"-h",             false, false, SetFlag<&HostOptions::help>},
+    {"--version",      false, false, SetFlag<&HostOptions::version>},
     {"--time-of-day",  true,  false, SetTimeOfDay},
     {"--cursor",       true,  false, SetCursor},
     {"--until",        true,  false, SetUntil},

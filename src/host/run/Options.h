@@ -45,6 +45,7 @@ struct HostOptions {
   std::optional<RendererChoice> renderer;  // none: chosen by what the host has
   bool verbose = false;
   bool help = false;
+  bool version = false;
 };
 
 // Either the options, or one line that names the bad option and says what is wrong with it.
