@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "host/capture/AtomicFile.h"
-#include "host/capture/OplLog.h"
+#include "host/capture/CaptureName.h"
 #include "NightferryVersion.h"
 #include "host/message/Quoted.h"
 
@@ -92,7 +92,7 @@ std::string ParserProblem(const CLI::App& app, const CLI::ParseError& error) {
 std::string Quoted(const std::string& text) { return "\"" + host::Quoted(text, LongestQuote) + "\""; }
 
 void RequireWritable(const std::filesystem::path& target) {
-  if (target == "-") return;
+  if (host::IsStandardOutput(target)) return;
   if (std::string problem = host::WhyNotWritable(target); !problem.empty()) throw BadArgument(problem);
 }
 
@@ -118,7 +118,9 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   CLI::App* exportLog = app.add_subcommand("export", "the register log as VGM or DRO");
   exportLog->add_option("FILE", arguments.file, "the module")->type_name("")->required();
   AddLength(*exportLog, texts);
-  exportLog->add_option("--out", arguments.out, "FILE.vgm or FILE.dro")->type_name("FILE")->required();
+  exportLog->add_option("--out", arguments.out, "FILE.vgm or FILE.dro, or vgm:- or dro:- for standard output")
+      ->type_name("FILE")
+      ->required();
 
   CLI::App* play = app.add_subcommand("play", "through the sound device, with a status line; space pauses, q quits");
   play->add_option("FILE", arguments.file, "the module")->type_name("")->required();
@@ -150,9 +152,11 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
   if (Given(chosen, "--loops"))
     arguments.length.loops = static_cast<int>(ParseWhole("--loops", texts.loops, MostLoops));
   if (Given(chosen, "--rate")) arguments.rate = ParseRate(texts.rate);
-  if (arguments.command == Command::Render && arguments.out.empty()) throw BadArgument("--out needs a file name or -");
-  if (arguments.command == Command::Export && !host::OplLogFormatFor(arguments.out)) {
-    throw BadArgument("--out needs FILE.vgm or FILE.dro, not " + Quoted(arguments.out));
+  if (arguments.command == Command::Render || arguments.command == Command::Export) {
+    host::CaptureKind kind =
+        arguments.command == Command::Render ? host::CaptureKind::Sound : host::CaptureKind::OplLog;
+    std::string reason = host::WhyNotACaptureName(kind, arguments.out);
+    if (!reason.empty()) throw BadArgument("--out " + Quoted(arguments.out) + ": " + reason);
   }
   return arguments;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "CaptureName.h"
 #include "host/message/Quoted.h"
 
 namespace host {
@@ -32,6 +33,13 @@ int PutAll(std::span<const std::uint8_t> bytes, Put put) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::filesystem::path targetPath) : target(std::move(targetPath)) {
+  standardOutput = host::IsStandardOutput(target);
+  if (standardOutput) {
+    // A descriptor of its own, so that closing it leaves the process's standard output open.
+    descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) Fail(Reason(errno));
+    return;
+  }
   std::filesystem::path name = target.filename();
   if (name.empty() || name == "." || name == "..") Fail("not a file name");
   std::error_code ignored;
@@ -57,11 +65,12 @@ AtomicFile::~AtomicFile() {
   } else if (descriptor >= 0) {
     ::close(descriptor);
   }
-  if (!committed) ::unlink(temporary.c_str());
+  if (!committed && !standardOutput) ::unlink(temporary.c_str());
 }
 
 void AtomicFile::Fail(std::string_view reason) const {
-  throw std::runtime_error("cannot write " + Quoted(target.string(), LongestQuotedPath) + ": " + std::string(reason));
+  std::string name = standardOutput ? "standard output" : Quoted(target.string(), LongestQuotedPath);
+  throw std::runtime_error("cannot write " + name + ": " + std::string(reason));
 }
 
 std::FILE* AtomicFile::Stream() {
@@ -73,10 +82,13 @@ std::FILE* AtomicFile::Stream() {
 }
 
 void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+  if (readerGone) return;
   int error = PutAll(bytes, [this](const std::uint8_t* from, std::size_t count, std::size_t) {
     return ::write(descriptor, from, count);
   });
-  if (error != 0) Fail(Reason(error));
+  // A reader that has gone (`| head`) ends the stream; the broken pipe is a stop of its own.
+  if (error == EPIPE && standardOutput) readerGone = true;
+  if (error != 0 && !readerGone) Fail(Reason(error));
 }
 
 void AtomicFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
@@ -103,7 +115,7 @@ void AtomicFile::CloseChecked() {
   }
   descriptor = -1;
   if (error != 0) {
-    ::unlink(temporary.c_str());
+    if (!standardOutput) ::unlink(temporary.c_str());
     Fail(Reason(error));
   }
 }
@@ -119,6 +131,7 @@ void AtomicFile::Commit() {
   if (committed) Fail("already in place");
   Complete();
   committed = true;
+  if (standardOutput) return;
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     int error = errno;
     ::unlink(temporary.c_str());

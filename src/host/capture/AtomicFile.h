@@ -16,6 +16,11 @@ namespace host {
 //
 // Write through exactly one of: Write and WriteAt, Stream (stdio, e.g. libpng), or TemporaryPath
 // (a library that opens the file by name; it must have closed it before Commit).
+//
+// A target that names standard output (CaptureName.h) is written there as it comes, through a
+// descriptor of its own (Descriptor, for a library that takes one, in place of TemporaryPath);
+// WriteAt cannot go back on a stream, Write ends quietly when the reader goes away (a closed
+// pipe), and Commit closes that descriptor.
 class AtomicFile {
  public:
   explicit AtomicFile(std::filesystem::path targetPath);
@@ -29,6 +34,8 @@ class AtomicFile {
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
   std::FILE* Stream();
   const std::filesystem::path& TemporaryPath() const { return temporary; }
+  bool IsStandardOutput() const { return standardOutput; }
+  int Descriptor() const { return descriptor; }
   const std::filesystem::path& Target() const { return target; }
 
   // Writes out what is buffered and closes the file, checking each step: it is whole under its
@@ -44,6 +51,8 @@ class AtomicFile {
 
   std::filesystem::path target;
   std::filesystem::path temporary;
+  bool standardOutput = false;
+  bool readerGone = false;  // standard output's, which takes no more
   int descriptor = -1;
   std::FILE* stream = nullptr;
   bool completed = false;

@@ -46,9 +46,8 @@ MediaWriterOpener LoadOpener() {
 
 }  // namespace
 
-std::unique_ptr<MediaWriter> OpenMediaWriter(const std::filesystem::path& file, const std::string& shownName,
-                                             bool constantRate) {
-  return std::unique_ptr<MediaWriter>(LoadOpener()(file, shownName, constantRate));
+std::unique_ptr<MediaWriter> OpenMediaWriter(const std::string& url, const std::string& shownName, bool constantRate) {
+  return std::unique_ptr<MediaWriter>(LoadOpener()(url, shownName, constantRate));
 }
 
 }  // namespace host

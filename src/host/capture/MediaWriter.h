@@ -24,18 +24,17 @@ class MediaWriter {
   virtual void Finish() = 0;
 };
 
-// Opens `file` for the capture shown as `shownName`: .mp4 at a constant 60 frames a second
-// when `constantRate`, else lossless .mkv. Throws std::runtime_error with one line when the
-// module cannot be loaded or the file cannot be opened.
-std::unique_ptr<MediaWriter> OpenMediaWriter(const std::filesystem::path& file, const std::string& shownName,
-                                             bool constantRate);
+// Opens `url` (FFmpeg's: file:PATH, or pipe:DESCRIPTOR for a stream) for the capture shown as
+// `shownName`: .mp4 at a constant 60 frames a second when `constantRate`, else lossless .mkv.
+// Throws std::runtime_error with one line when the module cannot be loaded or the file cannot
+// be opened.
+std::unique_ptr<MediaWriter> OpenMediaWriter(const std::string& url, const std::string& shownName, bool constantRate);
 
 // The frame rate of a constant-rate capture.
 inline constexpr int SharedFrameRate = 60;
 
 // The module's one entry point, looked up by this name; it returns an owned writer.
-using MediaWriterOpener = MediaWriter* (*)(const std::filesystem::path& file, const std::string& shownName,
-                                           bool constantRate);
+using MediaWriterOpener = MediaWriter* (*)(const std::string& url, const std::string& shownName, bool constantRate);
 inline constexpr const char* MediaWriterOpenerName = "NightferryOpenMediaWriter";
 
 }  // namespace host

@@ -16,7 +16,7 @@ enum class OplLogFormat {
   Dro,  // DRO 2.0: OPL2, delays in milliseconds
 };
 
-// The format a file name asks for by its extension (.vgm, .dro), or none.
+// The format a capture name asks for (.vgm, .dro, vgm:-, dro:-; CaptureName.h), or none.
 std::optional<OplLogFormat> OplLogFormatFor(const std::filesystem::path& path);
 
 // The chip's log as writes alone, up to (not including) `endSample`. A reset of the whole chip

@@ -1,6 +1,6 @@
 #include <array>
-#include <cctype>
 
+#include "CaptureName.h"
 #include "OplLog.h"
 #include "hsc/OplRegisters.h"
 
@@ -11,8 +11,7 @@ constexpr std::uint8_t FastestRelease = 0x0F;
 }  // namespace
 
 std::optional<OplLogFormat> OplLogFormatFor(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  for (char& letter : extension) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+  std::string extension = FormatExtension(path);
   if (extension == ".vgm") return OplLogFormat::Vgm;
   if (extension == ".dro") return OplLogFormat::Dro;
   return std::nullopt;

@@ -1,5 +1,6 @@
 #include "VideoCapture.h"
 
+#include "CaptureName.h"
 #include "MediaWriter.h"
 #include "host/message/Quoted.h"
 
@@ -8,13 +9,23 @@ namespace host {
 namespace {
 
 // An .mp4 is shared at a constant rate; an .mkv keeps every refresh at its own time.
-bool AtConstantRate(const std::filesystem::path& path) { return path.extension() == ".mp4"; }
+bool AtConstantRate(const std::filesystem::path& path) { return FormatExtension(path) == ".mp4"; }
+
+// Where the encoders write, in FFmpeg's words: the temporary file, or standard output as a stream.
+std::string MediaUrl(const AtomicFile& file) {
+  if (file.IsStandardOutput()) return "pipe:" + std::to_string(file.Descriptor());
+  return "file:" + file.TemporaryPath().string();
+}
+
+std::string ShownName(const AtomicFile& file) {
+  return file.IsStandardOutput() ? "standard output" : Quoted(file.Target().string(), LongestQuotedPath);
+}
 
 }  // namespace
 
 VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart)
     : file(path),
-      media(OpenMediaWriter(file.TemporaryPath(), Quoted(path.string(), LongestQuotedPath), AtConstantRate(path))),
+      media(OpenMediaWriter(MediaUrl(file), ShownName(file), AtConstantRate(path))),
       frames(*media, AtConstantRate(path), shownAtStart) {}
 
 VideoCapture::~VideoCapture() = default;

@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -13,54 +12,26 @@
 
 namespace host {
 
-namespace {
-[[noreturn]] void FailOnStandardOutput() {
-  throw std::runtime_error(std::string("cannot write standard output: ") + std::strerror(errno));
-}
-}  // namespace
-
-WavWriter::WavWriter(const std::filesystem::path& path, int rate) : sampleRate(rate) {
-  if (path == "-") {
-    PutOnStandardOutput(WavHeader(sampleRate, std::nullopt));
-    return;
-  }
-  file.emplace(path);
-  file->Write(WavHeader(sampleRate, 0));
-}
-
-void WavWriter::PutOnStandardOutput(std::span<const std::uint8_t> output) {
-  if (readerGone) return;
-  if (std::fwrite(output.data(), 1, output.size(), stdout) == output.size()) return;
-  // A reader that has gone (`| head`) ends the stream; the broken pipe is a stop of its own.
-  if (errno == EPIPE) {
-    readerGone = true;
-    return;
-  }
-  FailOnStandardOutput();
+WavWriter::WavWriter(const std::filesystem::path& path, int rate) : sampleRate(rate), file(path) {
+  file.Write(WavHeader(sampleRate, file.IsStandardOutput() ? std::nullopt : std::optional<std::uint64_t>(0)));
 }
 
 void WavWriter::Append(std::span<const std::int16_t> stereo) {
   bytes.clear();
   for (std::int16_t sample : stereo) AppendLittle(bytes, static_cast<std::uint16_t>(sample), 2);
   dataBytes += bytes.size();
-  if (file) {
-    file->Write(bytes);
-  } else {
-    PutOnStandardOutput(bytes);
-  }
+  file.Write(bytes);
 }
 
 void WavWriter::Complete() {
   if (completed) return;
   completed = true;
-  if (!file) {
-    if (readerGone || std::fflush(stdout) == 0 || errno == EPIPE) return;
-    FailOnStandardOutput();
-  }
   std::vector<std::uint8_t> header = WavHeader(sampleRate, dataBytes);
-  if (header.size() == RiffWavHeaderSize) {
-    file->WriteAt(0, header);
-    file->Complete();
+  if (file.IsStandardOutput()) {
+    file.Complete();
+  } else if (header.size() == RiffWavHeaderSize) {
+    file.WriteAt(0, header);
+    file.Complete();
   } else {
     CompleteAsRf64(header);
   }
@@ -70,15 +41,15 @@ void WavWriter::Close() {
   if (closed) return;
   closed = true;
   Complete();
-  if (file) (rf64 ? *rf64 : *file).Commit();
+  (rf64 ? *rf64 : file).Commit();
 }
 
 // A RIFF header cannot grow in place: past 4 GiB, after six hours or more of sound, the samples
 // are copied once behind the longer RF64 header into a file of their own, which takes the name.
 void WavWriter::CompleteAsRf64(std::span<const std::uint8_t> header) {
-  rf64.emplace(file->Target());
+  rf64.emplace(file.Target());
   rf64->Write(header);
-  int samples = ::open(file->TemporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
+  int samples = ::open(file.TemporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
   if (samples < 0) rf64->Fail(std::strerror(errno));
   std::vector<std::uint8_t> chunk(1 << 20);
   auto from = static_cast<off_t>(RiffWavHeaderSize);

@@ -12,8 +12,8 @@ namespace host {
 
 // A 16-bit stereo PCM WAV written as the samples come; its header (WavHeader.h) is completed on
 // Close. Past the 4 GiB a WAV header can count (about six hours at 49,716 Hz) it is an RF64 file
-// instead. The path "-" is standard output: a stream whose header, written first, leaves the
-// length open, and which simply ends when its reader goes away (a closed pipe).
+// instead. On standard output ("-") it is a stream whose header, written first, leaves the length
+// open, and which simply ends when its reader goes away (a closed pipe; AtomicFile.h).
 class WavWriter {
  public:
   WavWriter(const std::filesystem::path& path, int rate);
@@ -29,15 +29,12 @@ class WavWriter {
 
  private:
   void CompleteAsRf64(std::span<const std::uint8_t> header);
-  // Standard output takes the bytes, unless its reader has gone.
-  void PutOnStandardOutput(std::span<const std::uint8_t> bytes);
 
   int sampleRate;
-  std::optional<AtomicFile> file;  // none on standard output
+  AtomicFile file;
   std::optional<AtomicFile> rf64;  // the file that takes the name instead, past 4 GiB
   std::uint64_t dataBytes = 0;
   std::vector<std::uint8_t> bytes;  // the samples of one Append, little-endian
-  bool readerGone = false;
   bool completed = false;
   bool closed = false;
 };

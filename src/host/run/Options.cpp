@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "ScriptFile.h"
-#include "host/capture/OplLog.h"
+#include "host/capture/CaptureName.h"
 #include "host/message/Quoted.h"
 #include "pc/UsKeyboard.h"
 
@@ -133,16 +133,24 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
     if (!ParsePair(value, action.dx, action.dy)) return "expected mouse=DX,DY";
     return {};
   }
-  static const std::pair<std::string_view, ScriptedAction::Kind> FileActions[] = {
-      {"shot", ScriptedAction::Kind::Shot},
-      {"shot43", ScriptedAction::Kind::AspectShot},
-      {"text", ScriptedAction::Kind::Text},
-      {"state", ScriptedAction::Kind::State}};
+  struct FileAction {
+    std::string_view name;
+    ScriptedAction::Kind kind;
+    CaptureKind capture;
+  };
+  static constexpr FileAction FileActions[] = {{"shot", ScriptedAction::Kind::Shot, CaptureKind::Picture},
+                                               {"shot43", ScriptedAction::Kind::AspectShot, CaptureKind::Picture},
+                                               {"text", ScriptedAction::Kind::Text, CaptureKind::Text},
+                                               {"state", ScriptedAction::Kind::State, CaptureKind::State}};
   auto named = std::find_if(std::begin(FileActions), std::end(FileActions),
-                            [kind](const auto& entry) { return entry.first == kind; });
+                            [kind](const FileAction& entry) { return entry.name == kind; });
   if (named == std::end(FileActions)) return "unknown action '" + Quoted(kind, LongestQuotedValue) + "'";
   if (value.empty()) return "a file name is missing after " + std::string(kind) + "=";
-  action.kind = named->second;
+  if (std::string reason = WhyNotACaptureName(named->capture, std::string(value)); !reason.empty()) return reason;
+  if (action.when == ScriptedAction::When::AtModeChange && IsStandardOutput(std::string(value))) {
+    return "mode: writes at every mode change, and standard output takes one capture";
+  }
+  action.kind = named->kind;
   action.file = std::string(value);
   return {};
 }
@@ -172,16 +180,18 @@ const char* UsageText() {
          "                           text=FILE.txt, state=FILE.json;\n"
          "                           or start:time-of-day=HH:MM:SS.CC, start:cursor=COL,ROW\n"
          "  --script FILE            --at words, one a line ('#' comments, blank lines)\n"
-         "  --record FILE            window: write the start options and every key and mouse\n"
+         "  --record FILE|-          window: write the start options and every key and mouse\n"
          "                           motion as it reaches the program, as a script\n"
-         "  --audio FILE.wav         record the sound of the whole run\n"
-         "  --video FILE.mp4|.mkv    headless: record picture and sound of the whole run\n"
-         "  --opl FILE.vgm|FILE.dro  log every write to the OPL2 chip, with its time\n"
+         "  --audio FILE.wav|-       record the sound of the whole run\n"
+         "  --video FILE.mp4|FILE.mkv|mkv:-  headless: record picture and sound of the whole run\n"
+         "  --opl FILE.vgm|FILE.dro|vgm:-|dro:-  log every write to the OPL2 chip, with its time\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n"
          "  --renderer auto|software|gpu  window: who draws it (auto: a GPU if there is one)\n"
          "  --verbose                say on standard error how the window is drawn\n"
          "A value follows its option as --until 60 or --until=60. Every capture may be asked for\n"
-         "again, and each writes its file; an option that holds one value takes one.\n";
+         "again, and each writes its file; an option that holds one value takes one. A capture's\n"
+         "name ends in its format's extension; - is standard output (mkv:-, vgm:-, dro:-), for\n"
+         "one capture a run.\n";
 }
 
 namespace {
@@ -211,21 +221,10 @@ std::string SetUntil(const std::string& value, HostOptions& options) {
 
 std::string AddAt(const std::string& value, HostOptions& options) { return ApplyAtWords(value, options); }
 
-std::string AddAudio(const std::string& value, HostOptions& options) {
-  if (value.empty()) return "expected a file name";
-  options.audioFiles.emplace_back(value);
-  return {};
-}
-
-std::string AddVideo(const std::string& value, HostOptions& options) {
-  if (!value.ends_with(".mp4") && !value.ends_with(".mkv")) return "expected a file name ending in .mp4 or .mkv";
-  options.videoFiles.emplace_back(value);
-  return {};
-}
-
-std::string AddOplLog(const std::string& value, HostOptions& options) {
-  if (!OplLogFormatFor(value)) return "expected FILE.vgm or FILE.dro";
-  options.oplFiles.emplace_back(value);
+template <CaptureKind Kind, std::vector<std::filesystem::path> HostOptions::*Files>
+std::string AddCapture(const std::string& value, HostOptions& options) {
+  if (std::string reason = WhyNotACaptureName(Kind, value); !reason.empty()) return reason;
+  (options.*Files).emplace_back(value);
   return {};
 }
 
@@ -257,6 +256,16 @@ std::string ReadScriptNamed(const std::string& value, HostOptions& options) {
   return ReadScript(value, options);
 }
 
+// Captures written to standard output, the record included.
+int StandardOutputCaptures(const HostOptions& options) {
+  int count = options.record && IsStandardOutput(*options.record) ? 1 : 0;
+  for (const auto* files : {&options.audioFiles, &options.videoFiles, &options.oplFiles}) {
+    count += static_cast<int>(std::count_if(files->begin(), files->end(), IsStandardOutput));
+  }
+  for (const ScriptedAction& action : options.actions) count += action.IsCapture() && IsStandardOutput(action.file);
+  return count;
+}
+
 // clang-format off
 constexpr OptionRule Rules[] = {
     // name            value  window  effect
@@ -269,9 +278,9 @@ constexpr OptionRule Rules[] = {
     {"--until",        true,  false, SetUntil},
     {"--at",           true,  false, AddAt},
     {"--script",       true,  false, ReadScriptNamed},
-    {"--audio",        true,  false, AddAudio},
-    {"--video",        true,  false, AddVideo},
-    {"--opl",          true,  false, AddOplLog},
+    {"--audio",        true,  false, AddCapture<CaptureKind::Sound, &HostOptions::audioFiles>},
+    {"--video",        true,  false, AddCapture<CaptureKind::Video, &HostOptions::videoFiles>},
+    {"--opl",          true,  false, AddCapture<CaptureKind::OplLog, &HostOptions::oplFiles>},
     {"--record",       true,  true,  SetRecord},
     {"--fullscreen",   false, true,  SetFlag<&HostOptions::fullscreen>},
     {"--scale",        true,  true,  SetScale},
@@ -316,6 +325,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
       return parsed;
     }
     if (!reason.empty()) return fail(quoted, reason);
+    if (StandardOutputCaptures(options) > 1)
+      return fail(quoted, "standard output takes one capture, and another has it");
   }
   if (options.headless && firstForTheWindow != nullptr) {
     return fail(firstForTheWindow->name, "is for the window, not --headless");

@@ -1,9 +1,13 @@
 #include "SessionRecord.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
+#include "host/capture/CaptureName.h"
 #include "host/message/Quoted.h"
 #include "pc/UsKeyboard.h"
 
@@ -17,13 +21,26 @@ std::string InputWords(pc::Nanoseconds time, const pc::InputEvent& event) {
   return words + "mouse=" + std::to_string(event.dx) + "," + std::to_string(event.dy);
 }
 
+namespace {
+// Standard output through a descriptor of its own, which the record closes.
+std::FILE* Open(const std::filesystem::path& path) {
+  if (!IsStandardOutput(path)) return std::fopen(path.c_str(), "w");
+  int descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (descriptor < 0) return nullptr;
+  std::FILE* stream = ::fdopen(descriptor, "w");
+  if (stream == nullptr) ::close(descriptor);
+  return stream;
+}
+}  // namespace
+
 SessionRecord::SessionRecord(const std::filesystem::path& recordPath, const pc::TimeOfDay& timeOfDay,
                              const std::optional<StartCursor>& cursor)
-    : path(recordPath), file(std::fopen(recordPath.c_str(), "w"), &std::fclose) {
+    : path(recordPath), file(Open(recordPath), &std::fclose) {
   if (!file)
     throw std::runtime_error("cannot write the record " + Quoted(path.string(), LongestQuotedPath) + ": " +
                              std::strerror(errno));
-  WriteLine("# nightferry --headless --script " + path.filename().string() + " replays this session");
+  std::string script = IsStandardOutput(path) ? "FILE" : path.filename().string();
+  WriteLine("# nightferry --headless --script " + script + " replays this session");
   char start[40];
   std::snprintf(start, sizeof start, "start:time-of-day=%02d:%02d:%02d.%02d", timeOfDay.hours, timeOfDay.minutes,
                 timeOfDay.seconds, timeOfDay.hundredths);

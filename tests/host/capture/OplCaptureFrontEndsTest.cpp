@@ -57,7 +57,8 @@ TEST(OplCapture, WindowRunWritesTheLog) {
 TEST(OplCapture, OnlyVgmAndDroAreTaken) {
   for (const char* name : {"run.wav", "run", "vgm"}) {
     host::ParsedOptions parsed = host::ParseOptions({"--headless", "--opl", name});
-    EXPECT_EQ(parsed.error, "nightferry: bad option --opl " + std::string(name) + ": expected FILE.vgm or FILE.dro");
+    EXPECT_EQ(parsed.error, "nightferry: bad option --opl " + std::string(name) +
+                                ": expected FILE.vgm or FILE.dro, or vgm:- or dro:- for standard output");
   }
   EXPECT_NE(host::ParseOptions({"--opl"}).error, "");
 }

@@ -132,15 +132,15 @@ TEST_F(InFolder, ACaptureThatCannotBeWrittenIsReportedAndLeavesNoFile) {
 TEST_F(InFolder, CapturesThatCannotBeWrittenAreRefusedBeforeTheRun) {
   std::filesystem::create_directory(File("locked"));
   chmod(File("locked").c_str(), 0555);
-  std::filesystem::create_directory(File("taken.png"));
+  std::filesystem::create_directory(File("taken.json"));
+  ASSERT_EQ(symlink("/dev/full", File("full.png").c_str()), 0);
   std::vector<std::vector<std::string>> cases = {
       {"--audio", File("none/run.wav").string()},
       {"--at", "1:shot=" + File("none/a.png").string()},
       {"--at", "mode:text=" + File("none{n}/a.txt").string()},
-      {"--at", "end:state=" + File("taken.png").string()},
-      {"--at", "end:state=" + File("taken.png/").string()},
-      {"--at", "1:shot=/dev/full"},
-      {"--at", "1:text=" + File(std::string(100'000, 'x')).string()},  // quoted cut short
+      {"--at", "end:state=" + File("taken.json").string()},
+      {"--at", "1:shot=" + File("full.png").string()},
+      {"--at", "1:text=" + File(std::string(100'000, 'x') + ".txt").string()},  // quoted cut short
   };
   if (geteuid() != 0) cases.push_back({"--at", "1:text=" + File("locked/a.txt").string()});
   for (const std::vector<std::string>& arguments : cases) {

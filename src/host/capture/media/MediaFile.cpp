@@ -27,23 +27,22 @@ constexpr int AnySoundFrameSize = 4096;
 
 }  // namespace
 
-MediaFile::MediaFile(const std::filesystem::path& file, const std::string& name, const Format& settings, Size size,
+MediaFile::MediaFile(const std::string& url, const std::string& name, const Format& settings, Size size,
                      int inputSampleRate)
     : shownName(name) {
   try {
-    Open(file, settings, size, inputSampleRate);
+    Open(url, settings, size, inputSampleRate);
   } catch (...) {
     Release();
     throw;
   }
 }
 
-void MediaFile::Open(const std::filesystem::path& file, const Format& settings, Size size, int inputSampleRate) {
+void MediaFile::Open(const std::string& url, const Format& settings, Size size, int inputSampleRate) {
   const Picture& picture = settings.picture;
   const Sound& sound = settings.sound;
   // The libraries report failures through their results; what they say goes into that line.
   TakeLibraryLog();
-  std::string url = "file:" + file.string();
   Check(avformat_alloc_output_context2(&format, nullptr, settings.container, url.c_str()));
   format->flags |= AVFMT_FLAG_BITEXACT;
 

@@ -49,8 +49,7 @@ class MediaFile final : public MediaWriter {
     Options muxerOptions;
   };
 
-  MediaFile(const std::filesystem::path& file, const std::string& name, const Format& format, Size size,
-            int inputSampleRate);
+  MediaFile(const std::string& url, const std::string& name, const Format& format, Size size, int inputSampleRate);
   ~MediaFile() override;
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
@@ -68,7 +67,7 @@ class MediaFile final : public MediaWriter {
     AVCodecContext* encoder = nullptr;
     AVStream* stream = nullptr;
   };
-  void Open(const std::filesystem::path& file, const Format& settings, Size size, int inputSampleRate);
+  void Open(const std::string& url, const Format& settings, Size size, int inputSampleRate);
   void Release();
   void Check(int result) const;
   int SoundFrameSize() const;

@@ -4,7 +4,7 @@
 #include "pc/Time.h"
 
 extern "C" __attribute__((visibility("default"))) host::MediaWriter* NightferryOpenMediaWriter(
-    const std::filesystem::path& file, const std::string& shownName, bool constantRate) {
-  return new host::MediaFile(file, shownName, constantRate ? host::SharedFormat() : host::ArchiveFormat(),
+    const std::string& url, const std::string& shownName, bool constantRate) {
+  return new host::MediaFile(url, shownName, constantRate ? host::SharedFormat() : host::ArchiveFormat(),
                              host::AspectPictureSize, static_cast<int>(pc::OplSampleRate));
 }
