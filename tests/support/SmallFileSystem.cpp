@@ -5,8 +5,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <cstring>
-
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 
