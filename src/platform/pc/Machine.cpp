@@ -13,6 +13,9 @@
 namespace pc {
 
 namespace {
+// A paused clock looks again this often, whatever its sleep is told.
+constexpr auto PausedNap = std::chrono::seconds(1);
+
 // Marks a timer routine as running for as long as it lives, and puts back what was before when
 // the routine ends, by a throw too.
 class TimerTickScope {
@@ -38,9 +41,9 @@ Machine::Machine(const MachineOptions& options)
     : clockKind(options.clock),
       limit(options.limit),
       startTime(options.startTime),
-      wallStart(std::chrono::steady_clock::now()),
       files(options.folder),
-      realClockWait(options.realClockWait ? options.realClockWait : std::make_shared<ConditionVariableWait>()) {
+      realClockWait(options.realClockWait ? options.realClockWait : std::make_shared<ConditionVariableWait>()),
+      wallStart(std::chrono::steady_clock::now()) {
   keyboard::Reset(biosData);
   biosData.SetByte(BiosDataArea::VideoModeOffset, static_cast<std::uint8_t>(VideoMode::Text80x25));
   biosData.SetWord(BiosDataArea::TextColumnsOffset, TextColumns);
@@ -54,7 +57,26 @@ Machine::Machine(const MachineOptions& options)
 Machine::~Machine() = default;
 
 Nanoseconds Machine::WallNow() const {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - wallStart).count();
+  std::lock_guard lock(inputMutex);
+  return WallNowLocked();
+}
+
+Nanoseconds Machine::WallNowLocked() const {
+  auto wall = pacing.load(std::memory_order_relaxed) == Pacing::Paused ? pausedAt : std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(wall - wallStart).count();
+}
+
+void Machine::SetPacing(Pacing wanted) {
+  {
+    std::lock_guard lock(inputMutex);
+    if (pacing.load(std::memory_order_relaxed) == wanted) return;
+    auto wall = std::chrono::steady_clock::now();
+    if (pacing.load(std::memory_order_relaxed) == Pacing::Paused) wallStart += wall - pausedAt;
+    if (wanted == Pacing::Paused) pausedAt = wall;
+    pacing.store(wanted, std::memory_order_relaxed);
+    pacingChanges.fetch_add(1, std::memory_order_release);
+  }
+  realClockWait->Wake();
 }
 
 void Machine::CheckStop() {
@@ -76,7 +98,7 @@ void Machine::RequestStop(int exitCode) {
 void Machine::PostInput(const InputEvent& event) {
   {
     std::lock_guard lock(inputMutex);
-    Nanoseconds arrival = clockKind == ClockKind::Real ? WallNow() : 0;
+    Nanoseconds arrival = clockKind == ClockKind::Real ? WallNowLocked() : 0;
     bool bothMotion = event.kind == InputEvent::Kind::MouseMotion && !posted.empty() &&
                       posted.back().event.kind == InputEvent::Kind::MouseMotion;
     if (bothMotion) {
@@ -139,16 +161,36 @@ Nanoseconds Machine::NextEventTime() const {
 // nothing can be seen or heard until later, it sleeps until then, or until input arrives, and
 // then runs the refreshes on the way as a late host would.
 // Before sleeping, the sound so far goes to the sink, so the device never waits for a tick.
+// A change of pacing ends the sleep, which then starts again as the new pacing has it: a pause
+// holds the refresh until it ends, a fast-forward lets it run at once.
 void Machine::PaceTo(Nanoseconds time, Nanoseconds waitEnd) {
   if (clockKind != ClockKind::Real) return;
   SyncAudio();
   Nanoseconds until = std::max(time, QuietUntil(time, waitEnd));
-  realClockWait->SleepUntil(wallStart + std::chrono::nanoseconds(until), [this, time, until] {
-    if (stopRequested.load(std::memory_order_acquire)) return true;
-    if (until <= time) return false;  // input waits for this refresh anyway
-    std::lock_guard lock(inputMutex);
-    return !posted.empty();
-  });
+  for (;;) {
+    unsigned changes = pacingChanges.load(std::memory_order_acquire);
+    Pacing paced;
+    std::chrono::steady_clock::time_point wakeAt;
+    {
+      std::lock_guard lock(inputMutex);
+      paced = pacing.load(std::memory_order_relaxed);
+      if (paced == Pacing::FastForward) {
+        wallStart = std::chrono::steady_clock::now() - std::chrono::nanoseconds(time);
+        break;
+      }
+      wakeAt = paced == Pacing::Paused ? std::chrono::steady_clock::now() + PausedNap
+                                       : wallStart + std::chrono::nanoseconds(until);
+    }
+    realClockWait->SleepUntil(wakeAt, [this, time, until, changes, paced] {
+      if (stopRequested.load(std::memory_order_acquire)) return true;
+      if (pacingChanges.load(std::memory_order_acquire) != changes) return true;
+      if (paced == Pacing::Paused || until <= time) return false;  // input waits for this refresh anyway
+      std::lock_guard lock(inputMutex);
+      return !posted.empty();
+    });
+    CheckStop();
+    if (paced == Pacing::WallClock && pacingChanges.load(std::memory_order_acquire) == changes) break;
+  }
   CheckStop();
 }
 

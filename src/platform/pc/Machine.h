@@ -46,6 +46,13 @@ struct TimeLimitReached {
   Nanoseconds at;
 };
 
+// How the real clock paces the timeline (the emulated clock runs as fast as it can anyway).
+enum class Pacing : std::uint8_t {
+  WallClock,    // each refresh waits for its moment on the wall clock
+  Paused,       // no refresh comes; the wall clock on the timeline stands still too
+  FastForward,  // no refresh waits; the wall clock on the timeline keeps up with it
+};
+
 // Input from outside: a key for the BIOS, or motion for the mouse driver.
 struct InputEvent {
   enum class Kind : std::uint8_t { Key, MouseMotion } kind = Kind::Key;
@@ -130,6 +137,10 @@ class Machine {
   }
   // Any thread: ends the program at its next contact with the machine.
   void RequestStop(int exitCode);
+  // Any thread: how the real clock paces the timeline from its next refresh on. Whatever came
+  // before, pacing to the wall clock goes on from where the timeline is: a pause takes no time
+  // on it, and a fast-forward leaves it ahead of where the wall clock would have it.
+  void SetPacing(Pacing pacing);
   // Called on the program's thread with every latched frame.
   void SetFrameSink(std::function<void(const Frame&)> sink) { frameSink = std::move(sink); }
   // Called with every port write of the program (not those of interrupt routines): a logic
@@ -155,6 +166,7 @@ class Machine {
   void RunTimerTick();
   void TakePostedInput();
   void CheckStop();
+  Nanoseconds WallNowLocked() const;
   void LatchFrame(std::uint64_t refresh);
   std::uint8_t ReadInputStatus();
   void WriteAudioTo(std::int64_t sample);
@@ -168,7 +180,6 @@ class Machine {
   Nanoseconds limit;
   Nanoseconds chargedNs = 0;
   TimeOfDay startTime;
-  std::chrono::steady_clock::time_point wallStart;
 
   Vga vga;
   BiosDataArea biosData;
@@ -203,6 +214,12 @@ class Machine {
   std::deque<PostedInput> posted;
   std::atomic<bool> stopRequested{false};
   int stopExitCode = 0;
+  // The wall clock's moment of the timeline's start, and the moment a pause began, under the
+  // input lock; the pacing changes under it too, and its count of changes tells a sleep to wake.
+  std::chrono::steady_clock::time_point wallStart;
+  std::chrono::steady_clock::time_point pausedAt;
+  std::atomic<Pacing> pacing{Pacing::WallClock};
+  std::atomic<unsigned> pacingChanges{0};
 
   std::int64_t ticks = 0;
   std::vector<std::int16_t> audioScratch;
