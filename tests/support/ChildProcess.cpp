@@ -75,8 +75,16 @@ Child::Child(const std::filesystem::path& tool, const std::vector<std::string>& 
   std::vector<std::string> words{tool.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv = Pointers(words);
+  // A variable given in the setup replaces this process's of that name.
+  auto givenInSetup = [&setup](std::string_view variable) {
+    std::string_view name = variable.substr(0, variable.find('=') + 1);
+    return std::any_of(setup.environment.begin(), setup.environment.end(),
+                       [name](const std::string& given) { return given.starts_with(name); });
+  };
   std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) environment.emplace_back(*variable);
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!givenInSetup(*variable)) environment.emplace_back(*variable);
+  }
   environment.insert(environment.end(), setup.environment.begin(), setup.environment.end());
   std::vector<char*> envp = Pointers(environment);
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "support/ChildProcess.h"
+
 namespace testing_support {
 
 namespace {
@@ -94,6 +96,18 @@ bool ResizeWindowTitled(const std::string& title, int width, int height) {
   }
   dlclose(xlib);
   return resized;
+}
+
+std::string XdoTool(const std::vector<std::string>& arguments) { return RunTool("xdotool", arguments).out; }
+
+std::string WaitForWindowTitled(const std::string& title) {
+  std::string windows = XdoTool({"search", "--sync", "--name", title});
+  return windows.substr(0, windows.find('\n'));
+}
+
+std::string WindowTitle(const std::string& window) {
+  std::string title = XdoTool({"getwindowname", window});
+  return title.substr(0, title.find('\n'));
 }
 
 }  // namespace testing_support

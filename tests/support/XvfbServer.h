@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -17,6 +18,13 @@ class XvfbServer {
  private:
   pid_t pid = -1;
 };
+
+// The standard output of an xdotool command, on the display that DISPLAY names.
+std::string XdoTool(const std::vector<std::string>& arguments);
+// The xdotool id of the first window whose title holds `title`, once there is one.
+std::string WaitForWindowTitled(const std::string& title);
+// A window's title, by its xdotool id.
+std::string WindowTitle(const std::string& window);
 
 // Resizes the top-level window with that title as a window manager would; false when there
 // is no such window. Xlib is loaded at run time, so that the tests need no X headers.

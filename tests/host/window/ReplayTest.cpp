@@ -20,16 +20,12 @@
 using testing_support::LoadPng;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
+using testing_support::XdoTool;
 
 namespace {
 
 int RunHeadless(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
   return testing_support::RunTool(testing_support::ProgramPath(), arguments, {.folder = folder}).exitCode;
-}
-
-// The standard output of an xdotool command.
-std::string XdoTool(const std::vector<std::string>& arguments) {
-  return testing_support::RunTool("xdotool", arguments).out;
 }
 
 // Whether a pixel and its eight neighbours have one colour: every way of enlarging the frame,
@@ -87,9 +83,8 @@ class ReplayOnXvfb : public OnXvfb<> {
 // The mouse moves over two seconds of the scene, then a key starts the melt-down. The times
 // count from the window's appearance, just before the machine starts.
 void DriveTheWindow() {
-  std::string window = XdoTool({"search", "--sync", "--name", "NiGHT FeRRY"});
+  std::string window = testing_support::WaitForWindowTitled("NiGHT FeRRY");
   auto appeared = std::chrono::steady_clock::now();
-  window.erase(window.find('\n'));  // the first window found
   std::this_thread::sleep_until(appeared + std::chrono::milliseconds(13'000));
   XdoTool({"mousemove", "--window", window, "480", "360"});
   for (int step = 0; step < 50; ++step) {
