@@ -187,6 +187,7 @@ const char* UsageText() {
          "  --opl FILE.vgm|FILE.dro|vgm:-|dro:-  log every write to the OPL2 chip, with its time\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n"
          "  --renderer auto|software|gpu  window: who draws it (auto: a GPU if there is one)\n"
+         "  --volume 0..100          window: the sound device's volume in percent (default 100)\n"
          "  --verbose                say on standard error how the window is drawn\n"
          "A value follows its option as --until 60 or --until=60. Every capture may be asked for\n"
          "again, and each writes its file; an option that holds one value takes one. A capture's\n"
@@ -249,6 +250,12 @@ std::string SetRenderer(const std::string& value, HostOptions& options) {
   return KeepOnce(options.renderer, named->second);
 }
 
+std::string SetVolume(const std::string& value, HostOptions& options) {
+  int volume = 0;
+  if (!ParseInt(value, volume) || volume < 0 || volume > 100) return "expected a whole number from 0 to 100";
+  return KeepOnce(options.volume, volume);
+}
+
 // The script is read where it stands on the command line, so that what comes after it may add to
 // it. Its own error line names the file and the line.
 std::string ReadScriptNamed(const std::string& value, HostOptions& options) {
@@ -285,6 +292,7 @@ constexpr OptionRule Rules[] = {
     {"--fullscreen",   false, true,  SetFlag<&HostOptions::fullscreen>},
     {"--scale",        true,  true,  SetScale},
     {"--renderer",     true,  true,  SetRenderer},
+    {"--volume",       true,  true,  SetVolume},
     {"--verbose",      false, true,  SetFlag<&HostOptions::verbose>},
 };
 // clang-format on

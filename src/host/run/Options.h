@@ -43,6 +43,7 @@ struct HostOptions {
   bool fullscreen = false;
   int scale = 0;                           // 0: the largest 4:3 window that fits
   std::optional<RendererChoice> renderer;  // none: chosen by what the host has
+  std::optional<int> volume;               // the window's sound device, in percent; none: full
   bool verbose = false;
   bool help = false;
   bool version = false;

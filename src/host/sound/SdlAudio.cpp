@@ -106,7 +106,10 @@ void SdlAudio::Pause(bool pause) {
 }
 
 void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {
-  static_cast<SdlAudio*>(self)->buffer->Pull(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+  auto* audio = static_cast<SdlAudio*>(self);
+  std::span stereo(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
+  audio->buffer->Pull(stereo.data(), bytes / 4);
+  ApplyVolume(stereo, audio->volume.load(std::memory_order_relaxed));
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "PlaybackBuffer.h"
+#include "Volume.h"
 
 namespace host {
 
@@ -35,6 +36,8 @@ class SdlAudio {
   void Stop();
   // Holds the device, or lets it play on.
   void Pause(bool paused);
+  // Any thread: the device's volume from now on, 0 (silent) to FullVolume (Volume.h).
+  void SetVolume(int percent) { volume.store(percent, std::memory_order_relaxed); }
 
  private:
   static void Fill(void* self, Uint8* stream, int bytes);
@@ -44,6 +47,7 @@ class SdlAudio {
   WithoutDevice withoutDevice;
   std::optional<PlaybackBuffer> buffer;  // made when a device was found
   std::atomic<bool> soundStarted{false};
+  std::atomic<int> volume{FullVolume};
   mutable std::mutex mutex;  // guards what follows
   SDL_AudioDeviceID device = 0;
   bool stopped = false;

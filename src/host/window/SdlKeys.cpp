@@ -99,12 +99,22 @@ bool IsLetter(PcKey key) {
 
 }  // namespace
 
-bool IsFullscreenToggle(const SDL_Keysym& key) {
-  return key.scancode == SDL_SCANCODE_F11 ||
-         ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) && (key.mod & KMOD_ALT) != 0);
+std::optional<WindowHotkey> WindowHotkeyFor(const SDL_Keysym& key) {
+  bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0;
+  switch (key.scancode) {
+    case SDL_SCANCODE_F11: return WindowHotkey::Fullscreen;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return alt ? std::optional(WindowHotkey::Fullscreen) : std::nullopt;
+    case SDL_SCANCODE_F5: return ctrl ? std::optional(WindowHotkey::Shot) : std::nullopt;
+    // Ctrl+Pause is Ctrl-Break, the program's.
+    case SDL_SCANCODE_PAUSE: return alt && !ctrl ? std::optional(WindowHotkey::Pause) : std::nullopt;
+    case SDL_SCANCODE_F12: return alt && !ctrl ? std::optional(WindowHotkey::FastForward) : std::nullopt;
+    case SDL_SCANCODE_F6: return ctrl && !alt ? std::optional(WindowHotkey::Mute) : std::nullopt;
+    case SDL_SCANCODE_F7: return ctrl && !alt ? std::optional(WindowHotkey::VolumeDown) : std::nullopt;
+    case SDL_SCANCODE_F8: return ctrl && !alt ? std::optional(WindowHotkey::VolumeUp) : std::nullopt;
+    default: return std::nullopt;
+  }
 }
-
-bool IsShotHotkey(const SDL_Keysym& key) { return key.scancode == SDL_SCANCODE_F5 && (key.mod & KMOD_CTRL) != 0; }
 
 std::optional<pc::KeyStroke> BiosKeyStrokeFor(const SDL_Keysym& key) {
   bool ctrl = (key.mod & KMOD_CTRL) != 0;

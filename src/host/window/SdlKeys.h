@@ -7,10 +7,17 @@
 
 namespace host {
 
-// Alt+Enter and F11 toggle fullscreen; they are the host's and never reach the program.
-bool IsFullscreenToggle(const SDL_Keysym& key);
-// Ctrl+F5 saves the screen; it is the host's too.
-bool IsShotHotkey(const SDL_Keysym& key);
+// The window's own keys, as DOS emulators have them; they never reach the program.
+enum class WindowHotkey {
+  Fullscreen,   // Alt+Enter, F11
+  Shot,         // Ctrl+F5
+  Pause,        // Alt+Pause
+  FastForward,  // Alt+F12, while held
+  Mute,         // Ctrl+F6
+  VolumeDown,   // Ctrl+F7
+  VolumeUp,     // Ctrl+F8
+};
+std::optional<WindowHotkey> WindowHotkeyFor(const SDL_Keysym& key);
 
 // What a US PC keyboard's BIOS stores for a host key press: scan code and ASCII with the
 // shifted and control forms, extended keys as 0 and the scan code, Ctrl+Pause and

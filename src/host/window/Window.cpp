@@ -12,6 +12,7 @@
 
 #include "FrameMailbox.h"
 #include "NumberedShots.h"
+#include "PlayControls.h"
 #include "SdlKeys.h"
 #include "WindowDisplay.h"
 #include "WindowShotDesk.h"
@@ -65,14 +66,19 @@ class WindowRun {
         waker(mainWaker),
         report(runReport),
         machine(MachineOptionsFor(options, pc::ClockKind::Real, startTime)),
-        shots([&mainWaker] { mainWaker.Wake(); }) {
+        shots([&mainWaker] { mainWaker.Wake(); }),
+        controls(machine, audio, windowDisplay, options.volume.value_or(FullVolume)) {
     PrepareStartScreen(machine, options.cursor);
     machine.Video().Latch(machine.Refreshes(), current.frame);
     FrontEndOutlets outlets;
     outlets.frames = [this](const pc::Frame& frame) {
       if (mailbox.Post(frame, machine.Video().RefreshTime(frame.refresh))) waker.Wake();
     };
-    if (audio.HasDevice()) outlets.sound = [this](std::span<const std::int16_t> stereo) { audio.Play(stereo); };
+    if (audio.HasDevice()) {
+      outlets.sound = [this](std::span<const std::int16_t> stereo) {
+        if (!controls.FastForwarding()) audio.Play(stereo);
+      };
+    }
     outlets.shots = [this](const std::filesystem::path& path) { shots.Take(path); };
     captures.emplace(machine, options, startTime, describeProgram, std::move(outlets));
   }
@@ -156,24 +162,25 @@ class WindowRun {
     switch (event.type) {
       case SDL_QUIT: windowClosed = true; return false;
       case SDL_KEYDOWN: HandleKey(event.key); return false;
+      case SDL_KEYUP:
+        if (event.key.keysym.scancode == SDL_SCANCODE_F12) controls.HoldFastForward(false);
+        return false;
       case SDL_MOUSEMOTION: HandleMotion(event.motion); return false;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: display.ForgetTextures(); return true;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) controls.HoldFastForward(false);
         return event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED;
       default: return false;
     }
   }
 
   void HandleKey(const SDL_KeyboardEvent& key) {
-    if (IsFullscreenToggle(key.keysym)) {
-      if (key.repeat == 0) display.ToggleFullscreen();
+    if (std::optional<WindowHotkey> hotkey = WindowHotkeyFor(key.keysym)) {
+      if (key.repeat == 0) HandleHotkey(*hotkey);
       return;
     }
-    if (IsShotHotkey(key.keysym)) {
-      if (key.repeat == 0) numberedShots.Save(current.frame);
-      return;
-    }
+    if (controls.Paused()) return;  // a paused program hears nothing
     // Held keys come again at the host's repeat rate, as the keyboard's typematic repeat did.
     if (std::optional<pc::KeyStroke> stroke = BiosKeyStrokeFor(key.keysym)) {
       pc::InputEvent input;
@@ -183,8 +190,21 @@ class WindowRun {
     }
   }
 
+  void HandleHotkey(WindowHotkey hotkey) {
+    switch (hotkey) {
+      case WindowHotkey::Fullscreen: display.ToggleFullscreen(); break;
+      case WindowHotkey::Shot: numberedShots.Save(current.frame); break;
+      case WindowHotkey::Pause: controls.TogglePause(); break;
+      case WindowHotkey::FastForward: controls.HoldFastForward(true); break;
+      case WindowHotkey::Mute: controls.ToggleMute(); break;
+      case WindowHotkey::VolumeDown: controls.StepVolume(-1); break;
+      case WindowHotkey::VolumeUp: controls.StepVolume(1); break;
+    }
+  }
+
   // One picture width of motion spans the driver's 640 units, one picture height its 200.
   void HandleMotion(const SDL_MouseMotionEvent& motion) {
+    if (controls.Paused()) return;
     Rect picture = display.PictureInWindow();
     pc::InputEvent input;
     input.kind = pc::InputEvent::Kind::MouseMotion;
@@ -200,6 +220,7 @@ class WindowRun {
   pc::Machine machine;
   FrameMailbox mailbox;
   WindowShotDesk shots;
+  PlayControls controls;
   LatchedFrame current;
   std::optional<CaptureHub> captures;  // once the start screen is set
   std::promise<void> returned;         // kept when the program has returned, before its captures end

@@ -49,6 +49,11 @@ void WindowDisplay::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void WindowDisplay::ShowStateInTitle(const std::string& state) {
+  std::string title = state.empty() ? WindowTitle : std::string(WindowTitle) + " - " + state;
+  SDL_SetWindowTitle(window.get(), title.c_str());
+}
+
 Rect WindowDisplay::PictureInWindow() const {
   int width = 0, height = 0;
   SDL_GetWindowSize(window.get(), &width, &height);

@@ -33,6 +33,8 @@ class WindowDisplay {
   virtual std::string Description() const = 0;
 
   void ToggleFullscreen();
+  // The title says the run's state after the program's name, e.g. "paused"; empty: the name alone.
+  void ShowStateInTitle(const std::string& state);
   // The picture's place in window coordinates, which the host pointer's motion uses.
   Rect PictureInWindow() const;
 

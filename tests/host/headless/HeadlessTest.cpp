@@ -109,6 +109,10 @@ TEST(Options, ErrorsNameTheBadOption) {
       {{"--headless", "--video"}, "--video"},
       {{"--video", "a.mp4"}, "--video"},
       {{"--at", "1:shot43="}, "--at 1:shot43="},
+      {{"--volume", "101"}, "--volume 101"},
+      {{"--volume", "-1"}, "--volume -1"},
+      {{"--volume", "loud"}, "--volume loud"},
+      {{"--headless", "--volume", "50"}, "--volume"},
   };
   for (const Case& c : cases) {
     host::ParsedOptions parsed = host::ParseOptions(c.arguments);

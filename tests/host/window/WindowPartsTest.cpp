@@ -106,16 +106,41 @@ TEST(SdlKeys, HostKeysBecomeWhatAUsKeyboardBiosStores) {
   }
 }
 
-TEST(SdlKeys, AltEnterF11AndCtrlF5AreTheHostsOwn) {
-  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_RETURN, KMOD_LALT)));
-  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_KP_ENTER, KMOD_RALT)));
-  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F11)));
-  EXPECT_TRUE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F11, KMOD_LSHIFT)));
-  EXPECT_FALSE(host::IsFullscreenToggle(Key(SDL_SCANCODE_RETURN)));
-  EXPECT_FALSE(host::IsFullscreenToggle(Key(SDL_SCANCODE_F10, KMOD_LALT)));
-  EXPECT_TRUE(host::IsShotHotkey(Key(SDL_SCANCODE_F5, KMOD_LCTRL)));
-  EXPECT_TRUE(host::IsShotHotkey(Key(SDL_SCANCODE_F5, KMOD_RCTRL)));
-  EXPECT_FALSE(host::IsShotHotkey(Key(SDL_SCANCODE_F5)));
+TEST(SdlKeys, TheWindowsOwnKeysAreTheHostsAndLeaveTheProgramsAlone) {
+  using host::WindowHotkey;
+  struct Case {
+    SDL_Scancode scancode;
+    Uint16 modifiers;
+    std::optional<WindowHotkey> hotkey;
+  };
+  for (const Case& c : {
+           Case{SDL_SCANCODE_RETURN, KMOD_LALT, WindowHotkey::Fullscreen},
+           Case{SDL_SCANCODE_KP_ENTER, KMOD_RALT, WindowHotkey::Fullscreen},
+           Case{SDL_SCANCODE_F11, KMOD_NONE, WindowHotkey::Fullscreen},
+           Case{SDL_SCANCODE_F11, KMOD_LSHIFT, WindowHotkey::Fullscreen},
+           Case{SDL_SCANCODE_F5, KMOD_LCTRL, WindowHotkey::Shot},
+           Case{SDL_SCANCODE_F5, KMOD_RCTRL, WindowHotkey::Shot},
+           Case{SDL_SCANCODE_PAUSE, KMOD_LALT, WindowHotkey::Pause},
+           Case{SDL_SCANCODE_F12, KMOD_RALT, WindowHotkey::FastForward},
+           Case{SDL_SCANCODE_F6, KMOD_LCTRL, WindowHotkey::Mute},
+           Case{SDL_SCANCODE_F7, KMOD_LCTRL, WindowHotkey::VolumeDown},
+           Case{SDL_SCANCODE_F8, KMOD_RCTRL, WindowHotkey::VolumeUp},
+           // The program's keys.
+           Case{SDL_SCANCODE_RETURN, KMOD_NONE, std::nullopt},
+           Case{SDL_SCANCODE_F10, KMOD_LALT, std::nullopt},
+           Case{SDL_SCANCODE_F5, KMOD_NONE, std::nullopt},
+           Case{SDL_SCANCODE_F5, KMOD_LALT, std::nullopt},
+           Case{SDL_SCANCODE_PAUSE, KMOD_LCTRL, std::nullopt},  // Ctrl-Break
+           Case{SDL_SCANCODE_PAUSE, KMOD_LCTRL | KMOD_LALT, std::nullopt},
+           Case{SDL_SCANCODE_F12, KMOD_NONE, std::nullopt},
+           Case{SDL_SCANCODE_F12, KMOD_LCTRL | KMOD_LALT, std::nullopt},
+           Case{SDL_SCANCODE_F7, KMOD_NONE, std::nullopt},
+           Case{SDL_SCANCODE_F7, KMOD_LALT, std::nullopt},
+           Case{SDL_SCANCODE_F8, KMOD_LCTRL | KMOD_LALT, std::nullopt},
+       }) {
+    EXPECT_EQ(host::WindowHotkeyFor(Key(c.scancode, c.modifiers)), c.hotkey)
+        << SDL_GetScancodeName(c.scancode) << " " << c.modifiers;
+  }
 }
 
 TEST(FrameMailbox, OnlyFramesThatLookDifferentArePostedAndTheNewestIsTaken) {
