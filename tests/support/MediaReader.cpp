@@ -82,6 +82,10 @@ MediaContents ReadMedia(const std::filesystem::path& path, const std::vector<dou
   std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> closer(&format, &avformat_close_input);
   avformat_find_stream_info(format, nullptr);
   contents.durationSeconds = format->duration == AV_NOPTS_VALUE ? 0 : format->duration / double(AV_TIME_BASE);
+  for (auto [key, value] : {std::pair{"title", &contents.title}, std::pair{"comment", &contents.comment}}) {
+    const AVDictionaryEntry* tag = av_dict_get(format->metadata, key, nullptr, 0);
+    if (tag != nullptr) *value = tag->value;
+  }
   Decoder video, audio;
   if (!OpenDecoder(format, AVMEDIA_TYPE_VIDEO, video) || !OpenDecoder(format, AVMEDIA_TYPE_AUDIO, audio)) {
     contents.error = "a stream is missing or cannot be decoded";

@@ -10,6 +10,7 @@ namespace testing_support {
 struct MediaContents {
   std::string error;  // empty when the file was read to its end
   double durationSeconds = 0;
+  std::string title, comment;  // the file's tags
   struct Video {
     std::string codec, profile, pixelFormat;
     int width = 0, height = 0;

@@ -14,6 +14,7 @@
 #include "crt/Runtime.h"
 #include "host/headless/Headless.h"
 #include "host/picture/Renderer.h"
+#include "NightferryVersion.h"
 #include "OplLogReader.h"
 #include "pc/Ports.h"
 #include "support/GoodOptions.h"
@@ -167,6 +168,17 @@ TEST_F(CaptureFormats, TheMkvIsLosslessWithAFramePerRefreshAtItsOwnTime) {
   ASSERT_EQ(mkv.pictures.size(), 2u);
   EXPECT_TRUE(mkv.pictures[0] == Picture("text43.png"));
   EXPECT_TRUE(mkv.pictures[1] == Picture("graphics43.png"));
+}
+
+// A player shows the title and the program that made the file; a converter keeps the .mkv's
+// frames at the refresh rate.
+TEST_F(CaptureFormats, BothVideosNameTheirTitleAndProgramAndTheMkvItsRefreshRate) {
+  for (const char* name : {"run.mp4", "run.mkv"}) {
+    testing_support::MediaContents video = ReadMedia(File(name));
+    EXPECT_EQ(video.title, "NiGHT FeRRY") << name;
+    EXPECT_EQ(video.comment, "made by nightferry " NIGHTFERRY_VERSION) << name;
+  }
+  EXPECT_NEAR(ReadMedia(File("run.mkv")).video.frameRate, 25'175'000.0 / (800 * 449), 0.001);
 }
 
 TEST(Capture, TheSameOptionsGiveTheSameFileByteForByte) {

@@ -1,5 +1,6 @@
 #include "CaptureFormats.h"
 
+#include "NightferryVersion.h"
 #include "pc/Time.h"
 
 namespace host {
@@ -9,6 +10,12 @@ namespace {
 constexpr int SharedSampleRate = 48'000;
 constexpr AVRational NanosecondBase{1, static_cast<int>(pc::NanosecondsPerSecond)};
 constexpr int ChipRate = static_cast<int>(pc::OplSampleRate);
+// The VGA's refresh in 320 x 200, 25.175 MHz / (800 x 449): an .mkv's frames come at their own
+// times, and this is the rate a converter keeps them at.
+constexpr AVRational RefreshRate{25'175'000, 800 * 449};
+
+// The muxers keep their own "encoder" to themselves in a bit-exact file; a comment carries ours.
+MediaFile::Options Tags() { return {{"title", "NiGHT FeRRY"}, {"comment", "made by nightferry " NIGHTFERRY_VERSION}}; }
 
 }  // namespace
 
@@ -20,10 +27,12 @@ MediaFile::Format SharedFormat() {
                   .pixelFormat = AV_PIX_FMT_YUV420P,
                   .timeBase = {1, SharedFrameRate},
                   .frameRate = {SharedFrameRate, 1},
+                  .streamRate = {SharedFrameRate, 1},
                   .threads = 2,
                   .options = {{"preset", "superfast"}, {"crf", "18"}, {"profile", "high"}}},
       .sound = {.codec = "aac", .sampleFormat = AV_SAMPLE_FMT_FLTP, .sampleRate = SharedSampleRate, .bitRate = 192'000},
-      .muxerOptions = {{"movflags", "+faststart"}}};
+      .muxerOptions = {{"movflags", "+faststart"}},
+      .tags = Tags()};
 }
 
 MediaFile::Format ArchiveFormat() {
@@ -33,10 +42,12 @@ MediaFile::Format ArchiveFormat() {
                       .pixelFormat = AV_PIX_FMT_0RGB32,
                       .timeBase = NanosecondBase,
                       .frameRate = {0, 1},
+                      .streamRate = RefreshRate,
                       .threads = 2,
                       .options = {{"level", "3"}, {"slices", "4"}, {"slicecrc", "1"}, {"g", "1"}}},
           .sound = {.codec = "flac", .sampleFormat = AV_SAMPLE_FMT_S16, .sampleRate = ChipRate, .bitRate = 0},
-          .muxerOptions = {}};
+          .muxerOptions = {},
+          .tags = Tags()};
 }
 
 }  // namespace host

@@ -73,7 +73,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   if (unknownOptions != 0) {
     throw std::runtime_error("cannot write " + shownName + ": " + picture.codec + " lacks an option");
   }
-  if (picture.frameRate.num != 0) video.stream->avg_frame_rate = video.stream->r_frame_rate = picture.frameRate;
+  video.stream->avg_frame_rate = video.stream->r_frame_rate = picture.streamRate;
 
   audio.encoder = avcodec_alloc_context3(audioCodec);
   audio.encoder->sample_fmt = sound.sampleFormat;
@@ -103,6 +103,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   audioFrame = av_frame_alloc();
   packet = av_packet_alloc();
 
+  for (const auto& [key, value] : settings.tags) Check(av_dict_set(&format->metadata, key, value, 0));
   Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE));
   AVDictionary* muxing = Dictionary(settings.muxerOptions);
   int written = avformat_write_header(format, &muxing);

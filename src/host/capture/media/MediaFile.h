@@ -23,16 +23,17 @@ namespace host {
 
 // One picture stream and one sound stream written with FFmpeg's libraries, so that the same
 // input gives the same file byte for byte: bit-exact flags everywhere, fixed thread counts, no
-// dates and no version strings in the container. Throws std::runtime_error with one line naming
-// `name` when something cannot be encoded or written.
+// dates and no library versions in the container, only the tags the format gives. Throws std::runtime_error with one
+// line naming `name` when something cannot be encoded or written.
 class MediaFile final : public MediaWriter {
  public:
   using Options = std::vector<std::pair<const char*, const char*>>;
   struct Picture {
     const char* codec;
     AVPixelFormat pixelFormat;
-    AVRational timeBase;   // of the timestamps given to SendPicture
-    AVRational frameRate;  // {0, 1} when frames come at times of their own
+    AVRational timeBase;    // of the timestamps given to SendPicture
+    AVRational frameRate;   // {0, 1} when frames come at times of their own
+    AVRational streamRate;  // the rate the stream names to players and converters
     int threads;
     Options options;
   };
@@ -47,6 +48,7 @@ class MediaFile final : public MediaWriter {
     Picture picture;
     Sound sound;
     Options muxerOptions;
+    Options tags;  // the file's own: its title, the program that made it
   };
 
   MediaFile(const std::string& url, const std::string& name, const Format& format, Size size, int inputSampleRate);
