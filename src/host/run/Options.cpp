@@ -124,6 +124,9 @@ std::string ParseAction(std::string_view text, ScriptedAction& action) {
   if (kind == "key") {
     action.kind = ScriptedAction::Kind::Key;
     std::optional<pc::KeyStroke> stroke = pc::KeyStrokeNamed(value);
+    if (!stroke && pc::KeyNamed(value)) {
+      return "the BIOS gives " + Quoted(value, LongestQuotedValue) + " no code, so a program never sees it";
+    }
     if (!stroke) return "unknown key '" + Quoted(value, LongestQuotedValue) + "'";
     action.key = *stroke;
     return {};

@@ -189,8 +189,20 @@ std::string PcKeyName(PcKey key) {
 }
 }  // namespace
 
-std::optional<KeyStroke> KeyStrokeNamed(std::string_view name) {
-  if (name == CtrlBreakName) return CtrlBreakKeyStroke;
+namespace {
+// The key that types `character` with Shift held, where it is not the key's own character.
+std::optional<PcKey> ShiftedKeyTyping(char character) {
+  for (std::uint8_t scan = 0; scan < Table().size(); ++scan) {
+    const KeyForms& forms = Table()[scan];
+    if (forms.shifted == static_cast<std::uint8_t>(character) && forms.plain != forms.shifted) {
+      return static_cast<PcKey>(scan);
+    }
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<NamedKey> KeyNamed(std::string_view name) {
   KeyModifiers modifiers;
   for (bool more = true; more;) {
     more = false;
@@ -204,9 +216,22 @@ std::optional<KeyStroke> KeyStrokeNamed(std::string_view name) {
       }
     }
   }
+  if (name.size() == 1) {
+    if (std::optional<PcKey> shifted = ShiftedKeyTyping(name[0])) {
+      modifiers.shift = true;
+      return NamedKey{*shifted, modifiers};
+    }
+  }
   std::optional<PcKey> key = PcKeyNamed(name);
   if (!key) return std::nullopt;
-  return BiosKeyStroke(*key, modifiers);
+  return NamedKey{*key, modifiers};
+}
+
+std::optional<KeyStroke> KeyStrokeNamed(std::string_view name) {
+  if (name == CtrlBreakName) return CtrlBreakKeyStroke;
+  std::optional<NamedKey> named = KeyNamed(name);
+  if (!named) return std::nullopt;
+  return BiosKeyStroke(named->key, named->modifiers);
 }
 
 std::string KeyStrokeName(KeyStroke stroke) {

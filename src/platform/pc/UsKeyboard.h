@@ -42,8 +42,18 @@ constexpr KeyStroke CtrlBreakKeyStroke{0, 0};
 // pagedown, insert, delete. Ctrl-Break is not a PcKey and is handled by the caller.
 std::optional<PcKey> PcKeyNamed(std::string_view name);
 
-// A key stroke as a script writes it: a key's name, after any of "shift-", "ctrl-" and "alt-",
-// or "ctrl-break". Every stroke that BiosKeyStroke gives has a name, and the name gives it back.
+// A key and the modifiers held with it, as a script names them: a key's name after any of
+// "shift-", "ctrl-" and "alt-"; a character that a key types with Shift ("A", "!") is that key
+// with Shift. Nothing when the name names no key.
+struct NamedKey {
+  PcKey key;
+  KeyModifiers modifiers;
+};
+std::optional<NamedKey> KeyNamed(std::string_view name);
+
+// A key stroke as a script writes it: KeyNamed's names, or "ctrl-break"; nothing where the name
+// is no key or the BIOS gives no code for the combination. Every stroke that BiosKeyStroke gives
+// has a name, and the name gives it back.
 std::optional<KeyStroke> KeyStrokeNamed(std::string_view name);
 std::string KeyStrokeName(KeyStroke stroke);
 

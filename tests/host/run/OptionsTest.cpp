@@ -70,6 +70,10 @@ TEST(Options, AValueGivenTwiceOrAWindowOptionWithHeadlessIsRefused) {
       {{"--headless", "--until="}, "--until=: expected a time in seconds"},
       {{"--until"}, "--until: expected a time in seconds"},
       {{"-until=5"}, "-until=5: unknown option"},
+      {{"--at", "1:key=ctrl-tab"}, "--at 1:key=ctrl-tab: the BIOS gives ctrl-tab no code, so a program never sees it"},
+      {{"--at", "1:key=alt-delete"},
+       "--at 1:key=alt-delete: the BIOS gives alt-delete no code, so a program never sees it"},
+      {{"--at", "1:key=ctrl-nothing"}, "--at 1:key=ctrl-nothing: unknown key 'ctrl-nothing'"},
   };
   testing_support::TempFolder folder;
   for (const Case& c : cases) {

@@ -165,6 +165,27 @@ TEST(UsKeyboard, EveryStrokeHasANameThatGivesItBack) {
     EXPECT_EQ(stroke->Word(), c.word) << c.name;
     EXPECT_EQ(pc::KeyStrokeName(*stroke), c.name);
   }
-  for (const char* bad : {"shift-", "ctrl-nothing", "alt-", "break", "ctrl-f13"})
+  for (const char* bad : {"shift-", "ctrl-nothing", "alt-", "break", "ctrl-f13"}) {
     EXPECT_FALSE(pc::KeyStrokeNamed(bad)) << bad;
+    EXPECT_FALSE(pc::KeyNamed(bad)) << bad;
+  }
+  // A key whose combination the BIOS ignores is still a key.
+  for (const char* ignored : {"ctrl-tab", "alt-delete", "ctrl-1"}) {
+    EXPECT_FALSE(pc::KeyStrokeNamed(ignored)) << ignored;
+    EXPECT_TRUE(pc::KeyNamed(ignored)) << ignored;
+  }
+}
+
+// A character a key types with Shift is that key with Shift.
+TEST(UsKeyboard, AShiftedCharacterTypesItself) {
+  struct Case {
+    const char* name;
+    std::uint16_t word;
+  };
+  for (const Case& c : {Case{"A", 0x1E41}, Case{"a", 0x1E61}, Case{"!", 0x0221}, Case{"?", 0x353F},
+                        Case{"ctrl-A", 0x1E01}, Case{"alt-Z", 0x2C00}}) {
+    std::optional<pc::KeyStroke> stroke = pc::KeyStrokeNamed(c.name);
+    ASSERT_TRUE(stroke.has_value()) << c.name;
+    EXPECT_EQ(stroke->Word(), c.word) << c.name;
+  }
 }
