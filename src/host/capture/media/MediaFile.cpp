@@ -3,6 +3,7 @@
 #include "LibraryLog.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace host {
@@ -24,6 +25,14 @@ AVDictionary* Dictionary(const MediaFile::Options& options) {
 const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
 // For a sound encoder that takes frames of any length.
 constexpr int AnySoundFrameSize = 4096;
+// Pictures converted ahead of the encoder, at most, while it still holds all the others.
+constexpr std::size_t PicturesInFlight = 3;
+
+// A reference of its own to a picture, for a job to hold while it waits and encodes.
+using PictureReference = std::shared_ptr<AVFrame>;
+PictureReference ReferenceTo(const AVFrame* picture) {
+  return PictureReference(av_frame_clone(picture), [](AVFrame* frame) { av_frame_free(&frame); });
+}
 
 }  // namespace
 
@@ -32,6 +41,7 @@ MediaFile::MediaFile(const std::string& url, const std::string& name, const Form
     : shownName(name) {
   try {
     Open(url, settings, size, inputSampleRate);
+    encoder.emplace();
   } catch (...) {
     Release();
     throw;
@@ -95,11 +105,8 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
     throw std::runtime_error("cannot write " + shownName + ": " + error.what());
   }
 
-  videoFrame = av_frame_alloc();
-  videoFrame->format = picture.pixelFormat;
-  videoFrame->width = size.width;
-  videoFrame->height = size.height;
-  Check(av_frame_get_buffer(videoFrame, 0));
+  pictureFormat = picture.pixelFormat;
+  pictureSize = size;
   audioFrame = av_frame_alloc();
   packet = av_packet_alloc();
 
@@ -111,7 +118,10 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   Check(written);
 }
 
-MediaFile::~MediaFile() { Release(); }
+MediaFile::~MediaFile() {
+  encoder.reset();  // before what its jobs use
+  Release();
+}
 
 void MediaFile::Release() {
   if (format != nullptr && format->pb != nullptr) avio_closep(&format->pb);
@@ -122,7 +132,9 @@ void MediaFile::Release() {
   conversion.reset();
   swr_free(&resampler);
   if (fifo != nullptr) av_audio_fifo_free(fifo);
-  av_frame_free(&videoFrame);
+  for (AVFrame*& picture : pictures) av_frame_free(&picture);
+  pictures.clear();
+  lastPicture = nullptr;
   av_frame_free(&audioFrame);
   av_packet_free(&packet);
   if (!resampled.empty()) av_freep(&resampled[0]);
@@ -169,21 +181,47 @@ void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
   }
 }
 
+AVFrame* MediaFile::WritablePicture() {
+  for (;;) {
+    std::uint64_t done = encoder->Done();
+    for (AVFrame* picture : pictures) {
+      if (av_frame_is_writable(picture)) return picture;
+    }
+    // One more while few are in flight, or when the encoder keeps them all with no job left.
+    if (pictures.size() < PicturesInFlight || encoder->Idle()) {
+      AVFrame* picture = pictures.emplace_back(av_frame_alloc());
+      if (picture == nullptr) Check(AVERROR(ENOMEM));
+      picture->format = pictureFormat;
+      picture->width = pictureSize.width;
+      picture->height = pictureSize.height;
+      Check(av_frame_get_buffer(picture, 0));
+      return picture;
+    }
+    encoder->WaitPast(done);
+  }
+}
+
 void MediaFile::SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) {
   if (image != nullptr) {
-    Check(av_frame_make_writable(videoFrame));
-    conversion->Convert(*image, *videoFrame);
+    lastPicture = WritablePicture();
+    conversion->Convert(*image, *lastPicture);
   }
-  videoFrame->pts = time;
-  durations[time] = duration;
-  Encode(video, videoFrame);
+  PictureReference picture = ReferenceTo(lastPicture);
+  if (picture == nullptr) Check(AVERROR(ENOMEM));
+  picture->pts = time;
+  encoder->Post([this, picture, time, duration] {
+    durations[time] = duration;
+    Encode(video, picture.get());
+  });
 }
 
 void MediaFile::SendSound(std::span<const std::int16_t> stereo) {
   if (stereo.empty()) return;
-  const std::uint8_t* input[1] = {reinterpret_cast<const std::uint8_t*>(stereo.data())};
-  Resample(input, static_cast<int>(stereo.size() / 2));
-  EncodeFifo(false);
+  encoder->Post([this, samples = std::vector<std::int16_t>(stereo.begin(), stereo.end())] {
+    const std::uint8_t* input[1] = {reinterpret_cast<const std::uint8_t*>(samples.data())};
+    Resample(input, static_cast<int>(samples.size() / 2));
+    EncodeFifo(false);
+  });
 }
 
 // Without input, takes out what the resampler still holds.
@@ -221,12 +259,15 @@ void MediaFile::EncodeFifo(bool all) {
 }
 
 void MediaFile::Finish() {
-  Encode(video, nullptr);
-  Resample(nullptr, 0);
-  EncodeFifo(true);
-  Encode(audio, nullptr);
-  Check(av_write_trailer(format));
-  Check(avio_closep(&format->pb));
+  encoder->Post([this] {
+    Encode(video, nullptr);
+    Resample(nullptr, 0);
+    EncodeFifo(true);
+    Encode(audio, nullptr);
+    Check(av_write_trailer(format));
+    Check(avio_closep(&format->pb));
+  });
+  encoder->Drain();
 }
 
 }  // namespace host

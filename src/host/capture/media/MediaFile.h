@@ -16,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "host/capture/MediaWriter.h"
+#include "EncoderThread.h"
 #include "PictureConversion.h"
 #include "host/picture/PictureLayout.h"
 
@@ -23,8 +24,10 @@ namespace host {
 
 // One picture stream and one sound stream written with FFmpeg's libraries, so that the same
 // input gives the same file byte for byte: bit-exact flags everywhere, fixed thread counts, no
-// dates and no library versions in the container, only the tags the format gives. Throws std::runtime_error with one
-// line naming `name` when something cannot be encoded or written.
+// dates and no library versions in the container, only the tags the format gives. Pictures are
+// converted on the caller's thread; the encoding and writing follow on a thread of their own, in
+// the order of the calls. Throws std::runtime_error with one line naming `name` when something
+// cannot be encoded or written (from a later call, when the encoding thread met it).
 class MediaFile final : public MediaWriter {
  public:
   using Options = std::vector<std::pair<const char*, const char*>>;
@@ -70,6 +73,8 @@ class MediaFile final : public MediaWriter {
     AVStream* stream = nullptr;
   };
   void Open(const std::string& url, const Format& settings, Size size, int inputSampleRate);
+  // A picture no job and no encoder holds, to convert into.
+  AVFrame* WritablePicture();
   void Release();
   void Check(int result) const;
   int SoundFrameSize() const;
@@ -82,15 +87,19 @@ class MediaFile final : public MediaWriter {
   AVFormatContext* format = nullptr;
   Stream video, audio;
   std::optional<PictureConversion> conversion;
+  AVPixelFormat pictureFormat = AV_PIX_FMT_NONE;
+  Size pictureSize;
+  std::vector<AVFrame*> pictures;  // converted on the caller's thread, in flight to the encoder
+  AVFrame* lastPicture = nullptr;  // one of them
   SwrContext* resampler = nullptr;
   AVAudioFifo* fifo = nullptr;
-  AVFrame* videoFrame = nullptr;
   AVFrame* audioFrame = nullptr;
   AVPacket* packet = nullptr;
   std::int64_t soundSamples = 0;                   // sent to the sound encoder so far
   std::map<std::int64_t, std::int64_t> durations;  // of the pictures in the encoder, by time
   std::vector<std::uint8_t*> resampled;
   int resampledCapacity = 0;
+  std::optional<EncoderThread> encoder;  // last: its jobs use the rest
 };
 
 }  // namespace host
