@@ -36,14 +36,15 @@ MediaFile::Format SharedFormat() {
 }
 
 MediaFile::Format ArchiveFormat() {
-  // FFV1's output depends on its slices, not on the threads that code them; every frame a key frame.
+  // FFV1's output depends on its slices, not on the threads that code them: a thread a slice.
+  // Every frame a key frame.
   return {.container = "matroska",
           .picture = {.codec = "ffv1",
                       .pixelFormat = AV_PIX_FMT_0RGB32,
                       .timeBase = NanosecondBase,
                       .frameRate = {0, 1},
                       .streamRate = RefreshRate,
-                      .threads = 2,
+                      .threads = 4,
                       .options = {{"level", "3"}, {"slices", "4"}, {"slicecrc", "1"}, {"g", "1"}}},
           .sound = {.codec = "flac", .sampleFormat = AV_SAMPLE_FMT_S16, .sampleRate = ChipRate, .bitRate = 0},
           .muxerOptions = {},
