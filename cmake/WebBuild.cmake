@@ -1,4 +1,5 @@
-# The web configuration's toolchain settings and the OPL core, for emcmake builds only.
+# The web configuration's toolchain settings and the libraries it compiles itself, for emcmake
+# builds only.
 enable_language(C)
 
 # The program ends by an exception that unwinds to its front end, as natively.
@@ -12,19 +13,42 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # The page has one thread, the browser's: nothing to link for threads.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The same Nuked OPL3 core and adplug wrapper that the native build links from libadplug,
-# compiled from Debian's source package, which is fetched into the build folder once.
+# The libraries that the native build links from Debian's binary packages come from Debian's
+# source packages of the same versions, fetched into the build folder once: the same OPL core
+# gives the same samples, the same libpng and zlib the same files.
 set(debianSources ${CMAKE_BINARY_DIR}/debian-sources)
-execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-adplug-source ${debianSources}
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-debian-sources ${debianSources}
+                        libadplug-dev zlib1g-dev libpng-dev
                 RESULT_VARIABLE fetched)
 if(NOT fetched EQUAL 0)
-  message(FATAL_ERROR "Debian's adplug source package could not be fetched (see above)")
+  message(FATAL_ERROR "Debian's source packages could not be fetched (see above)")
 endif()
+
+# Each is compiled as its own build compiles it; its code is not ours to keep warning-free.
+function(nightferry_debian_library target folder)
+  list(TRANSFORM ARGN PREPEND ${debianSources}/${folder}/)
+  add_library(${target} STATIC ${ARGN})
+  target_compile_options(${target} PRIVATE -w)
+endfunction()
+
+# The adplug wrapper of the Nuked OPL3 core; includes name it as its installed headers do.
 set(adplugSource ${debianSources}/adplug/src)
-# Includes name the library as its installed headers do: <adplug/nemuopl.h>.
 file(MAKE_DIRECTORY ${debianSources}/include)
 file(CREATE_LINK ${adplugSource} ${debianSources}/include/adplug SYMBOLIC)
-add_library(nightferry_opl_core STATIC ${adplugSource}/nemuopl.cpp ${adplugSource}/nukedopl.c)
+nightferry_debian_library(nightferry_opl_core adplug/src nemuopl.cpp nukedopl.c)
 target_include_directories(nightferry_opl_core SYSTEM PUBLIC ${debianSources}/include)
-# Its code is not ours to keep warning-free.
-target_compile_options(nightferry_opl_core PRIVATE -w)
+
+nightferry_debian_library(nightferry_zlib zlib adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c
+                          gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
+target_include_directories(nightferry_zlib SYSTEM PUBLIC ${debianSources}/zlib)
+add_library(ZLIB::ZLIB ALIAS nightferry_zlib)
+
+# libpng's configuration header as its own build makes it by default.
+set(pngSource ${debianSources}/libpng1.6)
+configure_file(${pngSource}/scripts/pnglibconf.h.prebuilt ${pngSource}/pnglibconf.h COPYONLY)
+nightferry_debian_library(nightferry_png libpng1.6 png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c
+                          pngrio.c pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c
+                          pngwutil.c)
+target_include_directories(nightferry_png SYSTEM PUBLIC ${pngSource})
+target_link_libraries(nightferry_png PUBLIC nightferry_zlib)
+add_library(PNG::PNG ALIAS nightferry_png)
