@@ -92,11 +92,6 @@ std::optional<PcKey> PcKeyAt(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
-bool IsLetter(PcKey key) {
-  auto code = static_cast<std::uint8_t>(key);
-  return (code >= 0x10 && code <= 0x19) || (code >= 0x1E && code <= 0x26) || (code >= 0x2C && code <= 0x32);
-}
-
 }  // namespace
 
 std::optional<WindowHotkey> WindowHotkeyFor(const SDL_Keysym& key) {
@@ -127,8 +122,7 @@ std::optional<pc::KeyStroke> BiosKeyStrokeFor(const SDL_Keysym& key) {
   modifiers.shift = (key.mod & KMOD_SHIFT) != 0;
   modifiers.ctrl = ctrl;
   modifiers.alt = (key.mod & KMOD_ALT) != 0;
-  // Caps Lock shifts the letters only, and a shifted letter back to small.
-  if ((key.mod & KMOD_CAPS) != 0 && IsLetter(*pcKey)) modifiers.shift = !modifiers.shift;
+  modifiers.capsLock = (key.mod & KMOD_CAPS) != 0;
   return pc::BiosKeyStroke(*pcKey, modifiers);
 }
 

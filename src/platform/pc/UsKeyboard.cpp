@@ -124,6 +124,7 @@ std::optional<KeyStroke> BiosKeyStroke(PcKey key, KeyModifiers modifiers) {
   if (scan >= Table().size()) return std::nullopt;
   const KeyForms& forms = Table()[scan];
   if (IsGap(forms)) return std::nullopt;
+  if (modifiers.capsLock && std::isalpha(forms.plain)) modifiers.shift = !modifiers.shift;
   if (IsExtendedOnly(scan)) {
     std::uint8_t code = modifiers.alt     ? forms.altScan
                         : modifiers.ctrl  ? forms.controlScan

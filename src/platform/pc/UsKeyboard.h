@@ -29,6 +29,7 @@ struct KeyModifiers {
   bool shift = false;
   bool ctrl = false;
   bool alt = false;
+  bool capsLock = false;  // shifts the letters only, and a shifted letter back to small
 };
 
 // What the BIOS puts into its buffer for a key press; nothing for combinations it ignores.
