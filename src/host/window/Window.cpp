@@ -21,6 +21,7 @@
 #include "WindowLayout.h"
 #include "host/run/MachineSetup.h"
 #include "host/run/CaptureHub.h"
+#include "host/run/PointerMotion.h"
 #include "host/run/StartScreen.h"
 #include "host/run/StopSignals.h"
 #include "host/sound/SdlAudio.h"

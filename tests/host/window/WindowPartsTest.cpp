@@ -1,5 +1,5 @@
-// The window's parts that need no display: its layout, the host keyboard's mapping, the
-// host pointer's scaling and which frames are worth presenting.
+// The window's parts that need no display: its layout, the host keyboard's mapping and which
+// frames are worth presenting.
 #include <gtest/gtest.h>
 
 #include "host/window/WindowLayout.h"
@@ -52,16 +52,6 @@ TEST(WindowLayout, PrescaleCoversThePictureByWholeFactorsWithinTheTextureLimit) 
     EXPECT_EQ(factors.width, c.expected.width) << c.picture.width;
     EXPECT_EQ(factors.height, c.expected.height) << c.picture.height;
   }
-}
-
-TEST(WindowLayout, PointerMotionKeepsItsFractionsInBothDirections) {
-  host::MotionToUnits motion;
-  int units = 0;
-  for (int i = 0; i < 960; ++i) units += motion.Take(1, 960, 640);  // one window width, pixel by pixel
-  EXPECT_EQ(units, 640);
-  for (int i = 0; i < 480; ++i) units += motion.Take(-1, 960, 640);
-  EXPECT_EQ(units, 320);
-  EXPECT_EQ(motion.Take(3, 0, 640), 0);  // a window of no width moves nothing
 }
 
 SDL_Keysym Key(SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
