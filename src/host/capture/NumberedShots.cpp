@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/capture/ScreenShot.h"
+#include "ScreenShot.h"
 #include "host/message/ErrorLine.h"
 #include "host/picture/AspectPicture.h"
 

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "FrameMailbox.h"
-#include "NumberedShots.h"
 #include "PlayControls.h"
 #include "SdlKeys.h"
 #include "WindowDisplay.h"
 #include "WindowShotDesk.h"
+#include "host/capture/NumberedShots.h"
 #include "host/capture/Png.h"
 #include "host/message/ErrorLine.h"
 #include "WindowLayout.h"
