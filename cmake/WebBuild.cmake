@@ -41,6 +41,8 @@ target_include_directories(nightferry_opl_core SYSTEM PUBLIC ${debianSources}/in
 nightferry_debian_library(nightferry_zlib zlib adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c
                           gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
 target_include_directories(nightferry_zlib SYSTEM PUBLIC ${debianSources}/zlib)
+# As zlib's configure finds on any Unix: its file offsets are the C library's.
+target_compile_definitions(nightferry_zlib PUBLIC Z_HAVE_UNISTD_H)
 add_library(ZLIB::ZLIB ALIAS nightferry_zlib)
 
 # libpng's configuration header as its own build makes it by default.

@@ -16,8 +16,8 @@ NIGHTFERRY_PACKAGES=(
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev
 )
-# The web page: Debian's emscripten, and dpkg-source to unpack the adplug source package.
-NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build)
+# The web page: Debian's emscripten, dpkg-source to unpack the source packages it compiles, the VGA font.
+NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build console-data)
 NIGHTFERRY_WEB_BUILD=${NIGHTFERRY_WEB_BUILD:-$NIGHTFERRY_ROOT/build-web}
 NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format man-db
   desktop-file-utils

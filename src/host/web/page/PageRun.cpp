@@ -1,0 +1,79 @@
+#include "PageRun.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "Browser.h"
+#include "BrowserWait.h"
+#include "host/run/MachineSetup.h"
+#include "host/run/StartScreen.h"
+#include "pc/CurrentMachine.h"
+#include "pc/MouseDriver.h"
+
+namespace host {
+
+namespace {
+
+pc::MachineOptions PageMachineOptions(const HostOptions& options, const pc::TimeOfDay& startTime) {
+  pc::MachineOptions machineOptions = MachineOptionsFor(options, pc::ClockKind::Real, startTime);
+  machineOptions.realClockWait = std::make_shared<BrowserWait>();
+  return machineOptions;
+}
+
+}  // namespace
+
+PageRun::PageRun(const HostOptions& options, const pc::TimeOfDay& startTime, const ProgramDescriber& describeProgram,
+                 PagePicture& shownPicture)
+    : machine(PageMachineOptions(options, startTime)),
+      actions(machine, describeProgram),
+      numberedShots(std::filesystem::current_path()),
+      picture(shownPicture) {
+  if (options.record) record.emplace(*options.record, startTime, options.cursor);
+  if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
+  machine.SetAudioSink([this](std::span<const std::int16_t> stereo) {
+    nightferry_play(stereo.data(), static_cast<int>(stereo.size() / 2));
+    if (wav) wav->Append(stereo);
+  });
+  if (record) {
+    machine.SetInputObserver([this](pc::Nanoseconds time, const pc::InputEvent& event) { record->Write(time, event); });
+  }
+  PrepareStartScreen(machine, options.cursor);
+  actions.Arm(options.actions);
+}
+
+int PageRun::Run(const Program& program) {
+  pc::CurrentMachineScope inUse(machine);
+  int exitCode = RunToEnd(program);
+  machine.SyncAudio();
+  bool captureFailed = wav && !CompleteCapture([this] { wav->Close(); });
+  actions.RunEndActions();
+  return RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
+}
+
+PageRun::KeyUse PageRun::Press(const PageKeyPress& key) {
+  if (IsFullscreenToggle(key)) return KeyUse::ToggleFullscreen;
+  if (IsShotHotkey(key)) {
+    if (key.repeat) return KeyUse::Taken;
+    if (const pc::Frame* shown = picture.Shown()) numberedShots.Save(*shown);
+    nightferry_publish_files();
+    return KeyUse::Taken;
+  }
+  // Held keys come again, as the keyboard's typematic repeat did.
+  std::optional<pc::KeyStroke> stroke = BiosKeyStrokeFor(key);
+  if (!stroke) return KeyUse::NotOurs;
+  pc::InputEvent input;
+  input.kind = pc::InputEvent::Kind::Key;
+  input.key = *stroke;
+  machine.PostInput(input);
+  return KeyUse::Taken;
+}
+
+void PageRun::Move(int dx, int dy, Size span) {
+  pc::InputEvent input;
+  input.kind = pc::InputEvent::Kind::MouseMotion;
+  input.dx = motionX.Take(dx, span.width, pc::MouseDriverWidth);
+  input.dy = motionY.Take(dy, span.height, pc::MouseDriverHeight);
+  if (input.dx != 0 || input.dy != 0) machine.PostInput(input);
+}
+
+}  // namespace host
