@@ -17,8 +17,10 @@ NIGHTFERRY_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev
 )
 # The web page: Debian's emscripten, dpkg-source to unpack the source packages it compiles, the VGA font.
-NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build console-data)
+NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build console-data python3)
 NIGHTFERRY_WEB_BUILD=${NIGHTFERRY_WEB_BUILD:-$NIGHTFERRY_ROOT/build-web}
+# Its test: Debian's Chromium, driven headless through its driver by Selenium.
+NIGHTFERRY_WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 NIGHTFERRY_TEST_PACKAGES=(xvfb xauth xdotool librsvg2-bin sox adplay tmux dosbox nasm clang-format man-db
   desktop-file-utils
   # Benchmarks only: the command-line encoder beside the captures.
@@ -42,7 +44,8 @@ EnsurePackages() {
 
 # Configures once, then builds the given targets (everything when none is given).
 Build() {
-  [ -f "$NIGHTFERRY_BUILD/build.ninja" ] || cmake -S "$NIGHTFERRY_ROOT" -B "$NIGHTFERRY_BUILD" -G Ninja >/dev/null
+  [ -f "$NIGHTFERRY_BUILD/build.ninja" ] ||
+    cmake -S "$NIGHTFERRY_ROOT" -B "$NIGHTFERRY_BUILD" -G Ninja "-DNIGHTFERRY_WEB_SITE=$NIGHTFERRY_WEB_BUILD/site" >/dev/null
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$NIGHTFERRY_BUILD" "${targets[@]}"
