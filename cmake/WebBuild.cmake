@@ -2,6 +2,9 @@
 # builds only.
 enable_language(C)
 
+# The page ships without debug information: emscripten keeps what the link is given.
+string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
 # The program ends by an exception that unwinds to its front end, as natively.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/message/Shortened.h"
+#include "host/message/Quoted.h"
 
 namespace host {
 
@@ -24,8 +24,8 @@ PageWords CommandWordsFor(const std::vector<std::pair<std::string, std::string>>
   for (const auto& [name, value] : parameters) {
     if (name == AutostartName) {
       if (!value.empty()) {
-        page.error = "nightferry: bad parameter autostart=" + Shortened(value, LongestQuotedValue) +
-                     ": autostart takes no value";
+        page.error =
+            "nightferry: bad parameter autostart=" + Quoted(value, LongestQuotedValue) + ": autostart takes no value";
         return page;
       }
       page.autostart = true;
@@ -33,7 +33,7 @@ PageWords CommandWordsFor(const std::vector<std::pair<std::string, std::string>>
       page.words.push_back("--" + name);
       page.words.push_back(value);
     } else {
-      page.error = "nightferry: bad parameter " + Shortened(name, LongestQuotedValue) +
+      page.error = "nightferry: bad parameter " + Quoted(name, LongestQuotedValue) +
                    ": the page takes time-of-day, cursor, until, at, audio, record, script and autostart";
       return page;
     }

@@ -19,9 +19,9 @@ TEST(PageWords, TheCommandLinesOptionsComeWithoutTheirDashesAndAtComesAgainAndAg
                                                 {"script", "/scripts/session.txt"}});
   ASSERT_EQ(page.error, "");
   EXPECT_TRUE(page.autostart);
-  EXPECT_EQ(page.words, (std::vector<std::string>{"--time-of-day", "12:00:00.00", "--at", "4:shot=a.png", "--at",
-                                                  "5:key=space", "--audio", "run.wav", "--script",
-                                                  "/scripts/session.txt"}));
+  EXPECT_EQ(page.words,
+            (std::vector<std::string>{"--time-of-day", "12:00:00.00", "--at", "4:shot=a.png", "--at", "5:key=space",
+                                      "--audio", "run.wav", "--script", "/scripts/session.txt"}));
   EXPECT_FALSE(host::CommandWordsFor({{"until", "60"}}).autostart);
 }
 
@@ -36,9 +36,10 @@ TEST(PageWords, ABadParameterGetsOneLineAsTheCommandLineSaysIt) {
            Case{{{"headless", ""}}, "nightferry: bad parameter headless" + taken},
            Case{{{"until", "5"}, {"Until", "5"}}, "nightferry: bad parameter Until" + taken},
            Case{{{"autostart", "yes"}}, "nightferry: bad parameter autostart=yes: autostart takes no value"},
-           Case{{{"until", "soon"}}, "nightferry: bad option --until: expected a time in seconds"},
+           Case{{{"until", "soon"}}, "nightferry: bad option --until soon: expected a time in seconds"},
            Case{{{"at", "4:kick=a"}}, "nightferry: bad option --at 4:kick=a: unknown action 'kick'"},
-           Case{{{"time-of-day", "25:00:00.00"}}, "nightferry: bad option --time-of-day: expected HH:MM:SS.CC"},
+           Case{{{"time-of-day", "25:00:00.00"}},
+                "nightferry: bad option --time-of-day 25:00:00.00: expected HH:MM:SS.CC"},
        }) {
     host::PageWords page = host::CommandWordsFor(c.parameters);
     std::string line = page.error.empty() ? host::ParseOptions(page.words).error : page.error;

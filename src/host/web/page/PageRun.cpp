@@ -20,34 +20,23 @@ pc::MachineOptions PageMachineOptions(const HostOptions& options, const pc::Time
   return machineOptions;
 }
 
+void Play(std::span<const std::int16_t> stereo) { nightferry_play(stereo.data(), static_cast<int>(stereo.size() / 2)); }
+
 }  // namespace
 
 PageRun::PageRun(const HostOptions& options, const pc::TimeOfDay& startTime, const ProgramDescriber& describeProgram,
                  PagePicture& shownPicture)
     : machine(PageMachineOptions(options, startTime)),
-      actions(machine, describeProgram),
       numberedShots(std::filesystem::current_path()),
       picture(shownPicture) {
-  if (options.record) record.emplace(*options.record, startTime, options.cursor);
-  if (options.audio) wav.emplace(*options.audio, static_cast<int>(pc::OplSampleRate));
-  machine.SetAudioSink([this](std::span<const std::int16_t> stereo) {
-    nightferry_play(stereo.data(), static_cast<int>(stereo.size() / 2));
-    if (wav) wav->Append(stereo);
-  });
-  if (record) {
-    machine.SetInputObserver([this](pc::Nanoseconds time, const pc::InputEvent& event) { record->Write(time, event); });
-  }
   PrepareStartScreen(machine, options.cursor);
-  actions.Arm(options.actions);
+  captures.emplace(machine, options, startTime, describeProgram, FrontEndOutlets{.sound = Play});
 }
 
 int PageRun::Run(const Program& program) {
   pc::CurrentMachineScope inUse(machine);
-  int exitCode = RunToEnd(program);
-  machine.SyncAudio();
-  bool captureFailed = wav && !CompleteCapture([this] { wav->Close(); });
-  actions.RunEndActions();
-  return RunExitCode(exitCode, captureFailed || actions.CaptureFailed());
+  int exitCode = captures->RunProgram(program);
+  return captures->EndRun(exitCode, [] { return false; });
 }
 
 PageRun::KeyUse PageRun::Press(const PageKeyPress& key) {

@@ -1,15 +1,12 @@
 #pragma once
-#include <memory>
 #include <optional>
 
-#include "host/capture/NumberedShots.h"
-#include "host/capture/Wav.h"
 #include "PagePicture.h"
-#include "host/run/Actions.h"
+#include "host/capture/NumberedShots.h"
+#include "host/run/CaptureHub.h"
 #include "host/run/Options.h"
 #include "host/run/PointerMotion.h"
 #include "host/run/ProgramEnd.h"
-#include "host/run/SessionRecord.h"
 #include "host/web/PageKeys.h"
 #include "pc/Machine.h"
 
@@ -18,7 +15,7 @@ namespace host {
 // One run of the program in the page, on the real clock as in the window: the program's waits
 // sleep on the browser's timer, and between them the page's events come in here. The picture
 // goes to the canvas at the display's pace, the sound to the AudioWorklet as the machine makes
-// it, and the files of the run stay in the page's folder.
+// it, and the run's files, written by the capture hub, stay in the page's folder.
 class PageRun {
  public:
   // Opens the run's files; throws std::runtime_error with one line when one cannot be written.
@@ -38,10 +35,8 @@ class PageRun {
   std::uint64_t Refreshes() const { return machine.Refreshes(); }
 
  private:
-  std::optional<SessionRecord> record;
-  std::optional<WavWriter> wav;
   pc::Machine machine;
-  ActionRunner actions;
+  std::optional<CaptureHub> captures;  // once the start screen is set
   NumberedShots numberedShots;
   PagePicture& picture;
   MotionToUnits motionX, motionY;

@@ -311,7 +311,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.Page("nightferry.exitCode"), exitCode)
         self.assertEqual(json.loads(self.PageFiles()["end.json"]), json.loads(native["end.json"]))
 
-        for query, line in [("until=soon", "nightferry: bad option --until: expected a time in seconds"),
+        for query, line in [("until=soon", "nightferry: bad option --until soon: expected a time in seconds"),
                             ("autostart&video=x.mp4", "nightferry: bad parameter video: the page takes"),
                             ("at=3:shot=no/such/folder/x.png", "nightferry: ")]:
             self.Open(query)
