@@ -1,5 +1,6 @@
 #include "Actions.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "ProgramEnd.h"
@@ -7,6 +8,7 @@
 #include "host/capture/ScreenShot.h"
 #include "host/capture/TextScreen.h"
 #include "host/message/ErrorLine.h"
+#include "host/message/Quoted.h"
 
 namespace host {
 
@@ -99,6 +101,14 @@ void ActionRunner::Capture(const ScriptedAction& action) {
       // The text memory as it is now: what was written since the last refresh counts too.
       pc::Frame live;
       machine.Video().Latch(machine.Refreshes(), live);
+      // In graphics the text memory is not what the screen shows: no text of it is written.
+      if (live.mode != pc::VideoMode::Text80x25) {
+        char at[32];
+        std::snprintf(at, sizeof at, "%.3f s", static_cast<double>(machine.Now()) / 1e9);
+        SayError("no text=" + Quoted(file.string(), LongestQuotedPath) + " at " + at +
+                 ": the screen shows graphics (shot= takes them)");
+        break;
+      }
       SaveText(file, TextScreenAsUtf8(live));
       break;
     }

@@ -328,11 +328,11 @@ TEST(Capture, ACaptureThatFillsTheDiskStopsAloneAndTheRunGoesOn) {
        {"--video", "run.mkv", "--audio", "a.wav", "--opl", "o.vgm", "--at", "0.5:shot=s.png"},
        {"a.wav", "o.vgm", "s.png"}},
       {"a.wav", 100'000, {"--audio", "a.wav", "--opl", "o.vgm", "--at", "0.5:shot43=s43.png"}, {"o.vgm", "s43.png"}},
-      {"o.vgm", 20'000, {"--opl", "o.vgm", "--at", "0.5:shot=s.png", "--at", "end:text=t.txt"}, {"s.png", "t.txt"}},
+      {"o.vgm", 20'000, {"--opl", "o.vgm", "--at", "0.5:shot=s.png", "--at", "end:state=e.json"}, {"s.png", "e.json"}},
       {"s43.png",
        5'000,
-       {"--at", "0.5:shot43=s43.png", "--at", "0.5:shot=s.png", "--at", "end:text=t.txt"},
-       {"s.png", "t.txt"}},
+       {"--at", "0.5:shot43=s43.png", "--at", "0.5:shot=s.png", "--at", "end:state=e.json"},
+       {"s.png", "e.json"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.failing);

@@ -82,6 +82,36 @@ TEST(Headless, ModeChangeActionsSeeTheScreenJustBeforeTheChange) {
   EXPECT_EQ(line.rfind("key 13", 0), 0u) << text;
 }
 
+// Text memory is what the screen shows only in text mode: at the switch back from graphics, or
+// at any time in graphics, text= writes nothing and says so in one line; the run goes on.
+TEST(Headless, TextWhileTheScreenShowsGraphicsSaysSoAndWritesNoFile) {
+  TempFolder folder;
+  auto program = [] {
+    crt::StartRuntime();
+    crt::StartConsole();
+    crt::Write("typed in text mode");
+    toolkit::WaitMs(100);
+    testing_support::EnterMode13h();
+    toolkit::WaitMs(200);
+    testing_support::SetVideoMode(pc::VideoMode::Text80x25);
+    toolkit::WaitMs(100);
+  };
+  host::HostOptions options =
+      testing_support::GoodHeadlessOptions({"--at", "mode:text=" + (folder.Path() / "m{n}.txt").string(), "--at",
+                                            "0.2:text=" + (folder.Path() / "graphics.txt").string()});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host::RunHeadless(options, program, {}), 0);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadFile(folder.Path() / "m1.txt").rfind("C:\\>", 0), 0u) << "the switch to graphics finds text";
+  for (const char* name : {"graphics.txt", "m2.txt"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / name)) << name;
+    std::string line = "nightferry: no text=" + (folder.Path() / name).string() + " at ";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+  }
+  EXPECT_NE(said.find(" s: the screen shows graphics (shot= takes them)\n"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
 TEST(Options, ErrorsNameTheBadOption) {
   struct Case {
     std::vector<std::string> arguments;
