@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "AlsaErrors.h"
 #include "host/message/ErrorLine.h"
 #include "pc/Time.h"
 
@@ -16,6 +17,7 @@ void SayRunningSilent(const std::string& reason) { SayError("no audio device (" 
 }  // namespace
 
 SdlAudio::SdlAudio(WithoutDevice withoutDeviceSaying) : withoutDevice(withoutDeviceSaying) {
+  SilenceAlsaErrors();
   bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (initialised) {
     // Opened once to know that it opens, then closed until there is something to play.
