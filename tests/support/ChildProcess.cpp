@@ -1,6 +1,7 @@
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace testing_support {
 
@@ -75,17 +77,19 @@ Child::Child(const std::filesystem::path& tool, const std::vector<std::string>& 
   std::vector<std::string> words{tool.string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv = Pointers(words);
-  // A variable given in the setup replaces this process's of that name.
+  // A variable given in the setup replaces this process's of that name; a name alone removes it.
   auto givenInSetup = [&setup](std::string_view variable) {
-    std::string_view name = variable.substr(0, variable.find('=') + 1);
-    return std::any_of(setup.environment.begin(), setup.environment.end(),
-                       [name](const std::string& given) { return given.starts_with(name); });
+    std::string_view name = variable.substr(0, variable.find('='));
+    return std::any_of(setup.environment.begin(), setup.environment.end(), [name](std::string_view given) {
+      return given.substr(0, given.find('=')) == name;
+    });
   };
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     if (!givenInSetup(*variable)) environment.emplace_back(*variable);
   }
-  environment.insert(environment.end(), setup.environment.begin(), setup.environment.end());
+  std::copy_if(setup.environment.begin(), setup.environment.end(), std::back_inserter(environment),
+               [](const std::string& given) { return given.find('=') != std::string::npos; });
   std::vector<char*> envp = Pointers(environment);
 
   int out[2], errors[2];
@@ -132,6 +136,28 @@ ToolRun Child::Wait() {
   if (waited == pid) run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   pid = -1;
   return run;
+}
+
+ToolRun Child::Wait(std::chrono::seconds patience) {
+  auto deadline = std::chrono::steady_clock::now() + patience;
+  while (pid > 0 && std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    pid_t waited = waitpid(pid, &status, WNOHANG);
+    if (waited == pid) {
+      if (gatherer.joinable()) gatherer.join();
+      run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      pid = -1;
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (pid > 0) kill(pid, SIGKILL);
+  return Wait();
+}
+
+bool BecomeOrdinaryUser() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(OrdinaryGroup) == 0 && setuid(OrdinaryUser) == 0;
 }
 
 ToolRun RunTool(const std::filesystem::path& tool, const std::vector<std::string>& arguments, const ChildSetup& setup) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ bool OnPath(const std::string& program);
 // Where and how a child process starts.
 struct ChildSetup {
   std::filesystem::path folder{};          // its working folder; empty: this process's
-  std::vector<std::string> environment{};  // NAME=VALUE, on top of this process's environment
+  std::vector<std::string> environment{};  // NAME=VALUE on top of this process's environment; NAME alone removes it
   std::function<bool()> prepare{};         // runs in the child just before the exec (a limit, a mask); false: exit 127
   int input = -1;                          // a descriptor to read as its standard input; -1: an empty one
 };
@@ -42,12 +43,22 @@ class Child {
   pid_t Pid() const { return pid; }
   // Waits for its end; once.
   ToolRun Wait();
+  // The same, but one still running after `patience` is killed (exit code 137): a hang fails
+  // the test instead of stopping it.
+  ToolRun Wait(std::chrono::seconds patience);
 
  private:
   pid_t pid = -1;
   ToolRun run;
   std::thread gatherer;
 };
+
+// For ChildSetup::prepare: the child goes on as the ordinary user nobody when it runs as root
+// (as any other user it is one already); false when it cannot.
+bool BecomeOrdinaryUser();
+// The uid and gid that BecomeOrdinaryUser gives.
+constexpr uid_t OrdinaryUser = 65534;
+constexpr gid_t OrdinaryGroup = 65534;
 
 // Starts the tool and waits for its end.
 ToolRun RunTool(const std::filesystem::path& tool, const std::vector<std::string>& arguments,

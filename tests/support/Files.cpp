@@ -20,6 +20,12 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   return {bytes.begin(), bytes.end()};
 }
 
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
   path = std::filesystem::temp_directory_path() /

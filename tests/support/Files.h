@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ std::uint64_t Little(const Bytes& bytes, std::size_t at, int count) {
   for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
   return value;
 }
+
+// The names in a folder, hidden ones included.
+std::set<std::string> FolderNames(const std::filesystem::path& folder);
 
 // A fresh temporary folder, removed again with everything in it.
 class TempFolder {

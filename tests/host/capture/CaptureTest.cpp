@@ -344,11 +344,7 @@ TEST(Capture, ACaptureThatFillsTheDiskStopsAloneAndTheRunGoesOn) {
     EXPECT_NE(run.errors.find("nightferry: cannot write " + c.failing + ": File too large\n"), std::string::npos)
         << run.errors;
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 2) << "and the time limit's: " << run.errors;
-    std::set<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-      left.insert(entry.path().filename().string());
-    }
-    EXPECT_EQ(left, c.kept);
+    EXPECT_EQ(testing_support::FolderNames(folder.Path()), c.kept);
     if (c.kept.contains("a.wav")) {
       EXPECT_EQ(testing_support::ReadWav(folder.Path() / "a.wav").samples.size(), 2u * 49'716);
     }

@@ -104,12 +104,7 @@ TEST(Process, AVideoPastTheFileSizeLimitStopsAloneAndTheRunGoesOn) {
   EXPECT_EQ(end.errors,
             "nightferry: cannot write full.mkv: File too large\n"
             "nightferry: the program was still running at 12.000 s; stopped\n");
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
-    left.push_back(entry.path().filename().string());
-  }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"a.wav", "o.vgm"}));
+  EXPECT_EQ(testing_support::FolderNames(folder.Path()), (std::set<std::string>{"a.wav", "o.vgm"}));
   EXPECT_EQ(testing_support::ReadWav(folder.Path() / "a.wav").samples.size(), 2u * 12 * 49'716);
 }
 
