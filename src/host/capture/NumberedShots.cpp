@@ -21,13 +21,18 @@ std::string Numbered(int number, bool enlarged) {
 }  // namespace
 
 bool NumberedShots::Save(const pc::Frame& frame) {
-  // Numbers already taken, by this run or an earlier one, are passed over.
+  // Numbers already taken, by this run or an earlier one, are passed over. A folder that cannot
+  // be looked into takes the next number, and the save then says why it cannot be written.
+  auto taken = [this](const std::string& name) {
+    std::error_code unreadable;
+    return std::filesystem::exists(folder / name, unreadable);
+  };
   std::string raw, enlarged;
   do {
     ++lastNumber;
     raw = Numbered(lastNumber, false);
     enlarged = Numbered(lastNumber, true);
-  } while (std::filesystem::exists(folder / raw) || std::filesystem::exists(folder / enlarged));
+  } while (taken(raw) || taken(enlarged));
   try {
     SaveScreenShot(folder / raw, frame);
     SaveAspectShot(folder / enlarged, frame);

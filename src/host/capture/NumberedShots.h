@@ -10,7 +10,9 @@ namespace host {
 // them, or the reason they could not be saved, in one line on standard error.
 class NumberedShots {
  public:
-  explicit NumberedShots(std::filesystem::path shotFolder) : folder(std::move(shotFolder)) {}
+  // The default folder is the current one, named by nothing but the files' names, so that a folder
+  // of any depth, or one that cannot be named any more, is no different.
+  explicit NumberedShots(std::filesystem::path shotFolder = {}) : folder(std::move(shotFolder)) {}
   // Returns whether both files were saved.
   bool Save(const pc::Frame& frame);
 

@@ -225,20 +225,27 @@ class WindowRun {
   LatchedFrame current;
   std::optional<CaptureHub> captures;  // once the start screen is set
   std::promise<void> returned;         // kept when the program has returned, before its captures end
-  NumberedShots numberedShots{std::filesystem::current_path()};
+  NumberedShots numberedShots;         // into the current folder
   MotionToUnits motionX, motionY;
   bool windowClosed = false;
   std::atomic<bool> programEnded{false};
   std::atomic<bool> stoppedFromOutside{false};
 };
 
-// Without a display named in the environment there is nothing to look for.
+// Without a display named in the environment there is nothing to look for. A Wayland display
+// is reached through a socket in XDG_RUNTIME_DIR, unless it is named by its full path; without
+// that folder SDL is kept from trying it, whose library would say so in a line of its own.
 bool DisplayNamed() {
-  if (std::getenv("SDL_VIDEODRIVER") != nullptr || std::getenv("DISPLAY") != nullptr ||
-      std::getenv("WAYLAND_DISPLAY") != nullptr) {
-    return true;
-  }
-  SDL_SetError("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code unreadable;
+  bool waylandReachable = (wayland != nullptr && wayland[0] == '/') ||
+                          (runtimeFolder != nullptr && std::filesystem::is_directory(runtimeFolder, unreadable));
+  if (!waylandReachable) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (std::getenv("DISPLAY") != nullptr || (wayland != nullptr && waylandReachable)) return true;
+  SDL_SetError(wayland != nullptr ? "WAYLAND_DISPLAY is set, but XDG_RUNTIME_DIR is no folder"
+                                  : "neither DISPLAY nor WAYLAND_DISPLAY is set");
   return false;
 }
 

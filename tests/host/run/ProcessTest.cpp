@@ -9,6 +9,7 @@
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/WavFile.h"
+#include "support/XvfbServer.h"
 
 using testing_support::Child;
 using testing_support::ProgramPath;
@@ -66,9 +67,16 @@ TEST(Process, TheFolderIsTheOneTheRunStartedIn) {
     std::filesystem::path gone = folder.Path() / "gone";
     return mkdir(gone.c_str(), 0755) == 0 && chdir(gone.c_str()) == 0 && rmdir(gone.c_str()) == 0;
   };
-  ToolRun deleted = testing_support::RunTool(ProgramPath(), UntilTheScene, {.prepare = intoDeletedFolder});
-  EXPECT_EQ(deleted.exitCode, 3) << deleted.errors;
-  EXPECT_EQ(deleted.errors.rfind("Runtime error 3 at ", 0), 0u) << deleted.errors;
+  // Both front ends alike: the window too runs the program, which finds no folder.
+  testing_support::XvfbServer xvfb;
+  std::vector<std::string> inTheWindow(UntilTheScene.begin() + 1, UntilTheScene.end());
+  for (const std::vector<std::string>& arguments : {UntilTheScene, inTheWindow}) {
+    SCOPED_TRACE(arguments[0]);
+    ToolRun deleted = testing_support::RunTool(
+        ProgramPath(), arguments, {.environment = {"SDL_AUDIODRIVER=dummy"}, .prepare = intoDeletedFolder});
+    EXPECT_EQ(deleted.exitCode, 3) << deleted.errors;
+    EXPECT_EQ(deleted.errors.rfind("Runtime error 3 at ", 0), 0u) << deleted.errors;
+  }
 }
 
 // A file-size limit is a full disk to the program: a short write, runtime error 101, and what it

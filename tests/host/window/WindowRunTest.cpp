@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "XvfbFixture.h"
@@ -64,6 +66,17 @@ void PaintHalves() {
   for (std::uint16_t y = 0; y < 200; ++y) {
     for (std::uint16_t x = 0; x < 320; ++x) pc::PokeByte(pc::GraphicsSegment, y * 320 + x, x < 160 ? 1 : 2);
   }
+}
+
+// Ctrl+F5 as the window gets it, and the time it takes.
+void PressCtrlF5() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.scancode = SDL_SCANCODE_F5;
+  event.key.keysym.sym = SDLK_F5;
+  event.key.keysym.mod = KMOD_LCTRL;
+  SDL_PushEvent(&event);
+  Wait(300);
 }
 
 class WindowOnXvfb : public OnXvfb<> {
@@ -183,15 +196,7 @@ TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesT
   int exitCode = host::RunWindow(testing_support::GoodOptions({}),
                                  [&] {
                                    Wait(300);
-                                   for (int press = 0; press < 2; ++press) {
-                                     SDL_Event event{};
-                                     event.type = SDL_KEYDOWN;
-                                     event.key.keysym.scancode = SDL_SCANCODE_F5;
-                                     event.key.keysym.sym = SDLK_F5;
-                                     event.key.keysym.mod = KMOD_LCTRL;
-                                     SDL_PushEvent(&event);
-                                     Wait(300);
-                                   }
+                                   for (int press = 0; press < 2; ++press) PressCtrlF5();
                                    const pc::BiosDataArea& bios = pc::CurrentMachine().BiosData();
                                    keyReachedTheProgram = bios.Word(pc::BiosDataArea::KeyboardHeadOffset) !=
                                                           bios.Word(pc::BiosDataArea::KeyboardTailOffset);
@@ -210,6 +215,70 @@ TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesT
     EXPECT_EQ(raw.width, 720) << number;
     EXPECT_EQ(enlarged.width, 1600) << number;
     EXPECT_EQ(enlarged.height, 1200) << number;
+  }
+}
+
+// Ctrl+F5 where the folder cannot take the shots says so in one short line, and the run goes
+// on; a folder of any depth takes them.
+TEST_F(WindowOnXvfb, CtrlF5ThatCannotSaveSaysSoInOneLineAndTheRunGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& shots)> spoil;  // on the program's thread, before the key
+    std::function<void(const std::filesystem::path& shots)> mend;
+    std::string line;
+  };
+  // Another's unreadable folder: root reads every folder, so root looks as the user nobody.
+  auto unreadable = [](const std::filesystem::path& shots) {
+    chmod(shots.c_str(), 0);
+    if (geteuid() == 0) {
+      EXPECT_EQ(seteuid(65534), 0);
+    }
+  };
+  auto readable = [](const std::filesystem::path& shots) {
+    if (getuid() == 0) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+    chmod(shots.c_str(), 0755);
+  };
+  auto removed = [](const std::filesystem::path& shots) { std::filesystem::remove(shots); };
+  auto nothing = [](const std::filesystem::path&) {};
+  const Case cases[] = {
+      {"unreadable", unreadable, readable, "nightferry: cannot write nightferry-0001.png: Permission denied\n"},
+      {"removed", removed, nothing, "nightferry: cannot write nightferry-0001.png: No such file or directory\n"},
+      {"5,040 characters deep", nothing, nothing,
+       "nightferry: saved nightferry-0001.png and nightferry-0001-1600x1200.png\n"},
+  };
+  std::filesystem::path before = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::path shots = folder.Path() / "shots";
+    std::filesystem::create_directory(shots);
+    ASSERT_EQ(chdir(shots.c_str()), 0);
+    if (c.line.find("saved") != std::string::npos) {
+      for (int depth = 0; depth < 24; ++depth) {  // 24 x 210 characters
+        std::string step(209, 'd');
+        ASSERT_EQ(mkdir(step.c_str(), 0755), 0);
+        ASSERT_EQ(chdir(step.c_str()), 0);
+      }
+    }
+    testing::internal::CaptureStderr();
+    int exitCode = host::RunWindow(testing_support::GoodOptions({}),
+                                   [&] {
+                                     Wait(300);
+                                     c.spoil(shots);
+                                     PressCtrlF5();
+                                     c.mend(shots);
+                                     pc::Terminate(5);
+                                   },
+                                   {});
+    std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exitCode, 5) << "the run went on to the program's end";
+    EXPECT_EQ(error, c.line);
+    if (c.line.find("saved") != std::string::npos) {
+      EXPECT_EQ(LoadPng("nightferry-0001-1600x1200.png").width, 1600);
+    }
+    ASSERT_EQ(chdir(before.c_str()), 0);
+    std::filesystem::remove_all(shots);
   }
 }
 
