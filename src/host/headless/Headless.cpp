@@ -24,7 +24,7 @@ int RunHeadless(const HostOptions& options, const Program& program, const Progra
     int exitCode = captures.RunProgram(program);
     return captures.EndRun(exitCode, [&signals] { return signals.Caught() != 0; });
   } catch (const std::exception& error) {
-    SayError(error.what());
+    SayError(error);
     return CannotStartExitCode;
   }
 }

@@ -24,7 +24,7 @@ int RunToEnd(const Program& program) {
     return TimeLimitExitCode;
   } catch (const std::exception& error) {
     pc::CurrentMachine().Files().DiscardCreatedFiles();
-    SayError(error.what());
+    SayError(error);
     return CannotStartExitCode;
   }
   return 0;
@@ -35,7 +35,7 @@ bool CompleteCapture(const std::function<void()>& complete) {
     complete();
     return true;
   } catch (const std::runtime_error& error) {
-    SayError(error.what());
+    SayError(error);
     return false;
   }
 }

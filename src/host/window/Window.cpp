@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "FrameMailbox.h"
 #include "PlayControls.h"
@@ -88,7 +89,12 @@ class WindowRun {
   int Run(const Program& program, const StopSignals& signals) {
     pc::CurrentMachineScope inUse(machine);
     std::future<void> programReturned = returned.get_future();
-    std::future<int> runEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
+    std::future<int> runEnd;
+    try {
+      runEnd = std::async(std::launch::async, [this, &program] { return RunProgram(program); });
+    } catch (const std::system_error& error) {
+      throw std::runtime_error("cannot start a thread: " + error.code().message());
+    }
     int stopCode = RunEventLoop(signals);
     if (stopCode >= 0) {
       stoppedFromOutside = true;
@@ -142,9 +148,9 @@ class WindowRun {
         redraw = Handle(event);
         while (SDL_PollEvent(&event) != 0) redraw = Handle(event) || redraw;
       }
-    } catch (const std::runtime_error& error) {
-      SayError(error.what());
-      return 1;
+    } catch (const std::exception& error) {
+      SayError(error);
+      return CannotStartExitCode;
     }
   }
 
@@ -282,7 +288,7 @@ int RunWindow(const HostOptions& options, const Program& program, const ProgramD
     WindowRun run(options, startTime, describeProgram, *display, waker, report);
     return run.Run(program, signals);
   } catch (const std::exception& error) {
-    SayError(error.what());
+    SayError(error);
     return CannotStartExitCode;
   }
 }

@@ -1,0 +1,134 @@
+// The program under hostile limits, closed pipes, links and shared names, driven from outside:
+// every failure says one line and loses nothing else.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include "support/ChildProcess.h"
+#include "support/Files.h"
+#include "support/WavFile.h"
+#include "support/XvfbServer.h"
+
+using testing_support::Child;
+using testing_support::ChildSetup;
+using testing_support::FolderNames;
+using testing_support::ProgramPath;
+using testing_support::TempFolder;
+using testing_support::ToolRun;
+using namespace std::string_literals;
+
+namespace {
+
+// Long enough for any of these runs; a run that hangs is killed and fails its test.
+constexpr std::chrono::seconds Patience(60);
+
+const std::vector<std::string> WindowEnvironment = {"SDL_AUDIODRIVER=dummy"};
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+std::function<bool()> Limit(int resource, rlim_t value) {
+  return [resource, value] {
+    rlimit limit{value, value};
+    return setrlimit(resource, &limit) == 0;
+  };
+}
+
+// A folder that the ordinary user of BecomeOrdinaryUser may write in.
+void HandToOrdinaryUser(const std::filesystem::path& folder) {
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder.c_str(), testing_support::OrdinaryUser, testing_support::OrdinaryGroup), 0);
+  }
+}
+
+// Too few file descriptors or threads: one line, exit code 1, no hang (the stop signals' watcher
+// is always ended) and nothing left, on both front ends.
+TEST(Limits, TooFewFilesOrThreadsGiveOneLineAndLeaveNothing) {
+  testing_support::XvfbServer xvfb;
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<bool()> prepare;
+  };
+  auto ordinaryWithOneProcess = [] { return testing_support::BecomeOrdinaryUser() && Limit(RLIMIT_NPROC, 1)(); };
+  const std::vector<std::string> headless = {"--headless", "--until", "1", "--audio", "a.wav", "--opl", "o.vgm"};
+  const std::vector<std::string> window = {"--until", "1", "--audio", "a.wav", "--record", "r.txt"};
+  const Case cases[] = {
+      {"ulimit -n 5, headless", headless, Limit(RLIMIT_NOFILE, 5)},
+      {"ulimit -n 5, window", window, Limit(RLIMIT_NOFILE, 5)},
+      {"ulimit -n 8, window", window, Limit(RLIMIT_NOFILE, 8)},
+      {"ulimit -u 1, headless", headless, ordinaryWithOneProcess},
+      {"ulimit -u 1, window", window, ordinaryWithOneProcess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    HandToOrdinaryUser(folder.Path());
+    Child run(ProgramPath(), c.arguments,
+              {.folder = folder.Path(), .environment = WindowEnvironment, .prepare = c.prepare});
+    ToolRun end = run.Wait(Patience);
+    EXPECT_EQ(end.exitCode, 1) << end.errors;
+    EXPECT_EQ(Lines(end.errors), 1) << end.errors;
+    EXPECT_EQ(end.errors.rfind("nightferry: ", 0), 0u) << end.errors;
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{});
+  }
+}
+
+// A pipe closed by its reader stops the run as a signal does: exit code 141, no line of its
+// own, the other captures complete up to the stop, and neither a staged song nor a temporary
+// left behind. Standard output closed while a WAV streams to it, during the song's staging; or
+// standard error closed when a capture's failure is to be said on it.
+TEST(Limits, AClosedPipeStopsTheRunAsASignalDoes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<bool()> prepare;
+    std::set<std::string> kept;
+    bool wavUpToTheStop;  // b.wav holds the sound up to the stop, past what the reader took
+  };
+  auto closedErrors = [] {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    close(ends[0]);
+    return dup2(ends[1], STDERR_FILENO) == STDERR_FILENO && Limit(RLIMIT_FSIZE, 150'000)();
+  };
+  // The reader takes 9 s of sound, and goes while the song is being staged (9 s to 10.6 s).
+  const std::string readSomeOfIt = "\"$0\" \"$@\" | head -c 1800000 > /dev/null; exit \"${PIPESTATUS[0]}\"";
+  const Case cases[] = {
+      {"standard output",
+       {"-c", readSomeOfIt, ProgramPath().string(), "--headless", "--until", "14", "--audio", "-", "--audio", "b.wav",
+        "--opl", "o.vgm", "--at", "end:text=t.txt"},
+       {},
+       {"b.wav", "o.vgm"},
+       true},
+      {"standard error",
+       {"-c", "exec \"$0\" \"$@\"", ProgramPath().string(), "--headless", "--until", "12", "--audio", "big.wav",
+        "--opl", "o.vgm"},
+       closedErrors,
+       {"o.vgm"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    Child run("bash", c.arguments, {.folder = folder.Path(), .prepare = c.prepare});
+    ToolRun end = run.Wait(Patience);
+    EXPECT_EQ(end.exitCode, 141);
+    EXPECT_EQ(end.errors, "");
+    EXPECT_EQ(FolderNames(folder.Path()), c.kept);
+    if (c.wavUpToTheStop) {
+      testing_support::WavFile sound = testing_support::ReadWav(folder.Path() / "b.wav");
+      ASSERT_TRUE(sound.read);
+      double seconds = static_cast<double>(sound.samples.size()) / 2 / 49'716;
+      EXPECT_GT(seconds, 1'800'000 / 4 / 49'716.0);
+      EXPECT_LT(seconds, 10.6);
+    }
+  }
+}
+
+}  // namespace
