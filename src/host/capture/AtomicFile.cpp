@@ -1,6 +1,10 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,6 +19,63 @@ namespace host {
 
 namespace {
 std::string Reason(int error) { return std::strerror(error); }
+
+// Hidden, and named after its process, so that no two writers ever share one and a later run
+// can tell a dead writer's.
+std::string TemporaryName(const std::string& name, pid_t process, unsigned number) {
+  return "." + name + "." + std::to_string(process) + "-" + std::to_string(number) + ".part";
+}
+
+// The process whose temporary of `name` that file is, or 0 when it is none.
+pid_t TemporaryOwner(std::string_view file, const std::string& name) {
+  std::string_view prefix = "." + name + ".";
+  if (!file.starts_with(prefix) || !file.ends_with(".part")) return 0;
+  std::string_view numbers = file.substr(prefix.size(), file.size() - prefix.size() - 5);
+  std::size_t dash = numbers.find('-');
+  auto digits = [](std::string_view text) {
+    return !text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (dash == std::string_view::npos || !digits(numbers.substr(0, dash)) || !digits(numbers.substr(dash + 1))) {
+    return 0;
+  }
+  return static_cast<pid_t>(std::stol(std::string(numbers.substr(0, dash))));
+}
+
+// The temporaries of that name whose process is gone: no later rename will want them.
+void RemovePartsOfDeadRuns(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  std::string name = target.filename().string();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    pid_t owner = TemporaryOwner(entry->path().filename().string(), name);
+    // EPERM: alive, another user's.
+    if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) ::unlink(entry->path().c_str());
+  }
+}
+
+// Whether this process holds that capability, as the kernel weighs it.
+bool HasCapability(int capability) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, sets) != 0) return false;
+  return (sets[capability / 32].effective & (1u << (capability % 32))) != 0;
+}
+
+// Why the rename that ends a capture could not replace the file under its name: in a sticky
+// folder (/tmp) only the file's owner, the folder's or a holder of CAP_FOWNER may. Trying the
+// rename itself would replace the file, so the kernel's rule is weighed instead.
+std::string WhyNotReplaceable(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  struct stat existing {
+  }, holder{};
+  if (::lstat(target.c_str(), &existing) != 0 || ::stat(folder.empty() ? "." : folder.c_str(), &holder) != 0) {
+    return {};
+  }
+  uid_t user = ::geteuid();
+  if ((holder.st_mode & S_ISVTX) == 0 || existing.st_uid == user || holder.st_uid == user) return {};
+  return HasCapability(CAP_FOWNER) ? std::string() : Reason(EPERM);
+}
 
 // Puts the bytes out through `put(from, count, done)`, as many calls as it takes; returns 0, or
 // the error that stopped it.
@@ -47,16 +108,20 @@ AtomicFile::AtomicFile(std::filesystem::path targetPath) : target(std::move(targ
   if (std::filesystem::is_directory(existing)) Fail("a folder has that name");
   // A device or a FIFO under the name would be replaced by the rename, not written to.
   if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) Fail("not a plain file");
-  static std::atomic<unsigned> counter{0};
+  RemovePartsOfDeadRuns(target);
   for (;;) {
-    // Hidden, and named after its process, so that no two writers ever share one.
-    temporary = target;
-    temporary.replace_filename("." + name.string() + "." + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++) + ".part");
+    temporary = FreshTemporaryName();
     descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (descriptor >= 0) return;
     if (errno != EEXIST) Fail(Reason(errno));
   }
+}
+
+std::filesystem::path AtomicFile::FreshTemporaryName() const {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path name = target;
+  name.replace_filename(TemporaryName(target.filename().string(), ::getpid(), counter++));
+  return name;
 }
 
 AtomicFile::~AtomicFile() {
@@ -142,6 +207,7 @@ void AtomicFile::Commit() {
 std::string WhyNotWritable(const std::filesystem::path& target) {
   try {
     AtomicFile trial(target);
+    if (std::string reason = WhyNotReplaceable(target); !reason.empty()) trial.Fail(reason);
     return {};
   } catch (const std::runtime_error& error) {
     return error.what();

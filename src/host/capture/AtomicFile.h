@@ -12,7 +12,9 @@ namespace host {
 // name beside the target (same folder, so the final rename cannot cross file systems) and
 // renamed into place by Commit; until then a file already under the name stays as it was.
 // Every failure throws std::runtime_error with one line, "cannot write TARGET: reason". An
-// AtomicFile destroyed without a Commit removes its temporary.
+// AtomicFile destroyed without a Commit removes its temporary. The temporary is named
+// `.NAME.PID-N.part`; one that a dead run left (its process gone: a SIGKILL, a crash) is removed
+// by the next AtomicFile of that name.
 //
 // Write through exactly one of: Write and WriteAt, Stream (stdio, e.g. libpng), or TemporaryPath
 // (a library that opens the file by name; it must have closed it before Commit).
@@ -48,6 +50,8 @@ class AtomicFile {
 
  private:
   void CloseChecked();
+  // A name for a temporary beside the target that no other writer uses.
+  std::filesystem::path FreshTemporaryName() const;
 
   std::filesystem::path target;
   std::filesystem::path temporary;
@@ -60,8 +64,9 @@ class AtomicFile {
 };
 
 // Why nothing can be written at `target` (no such folder, not writable, a folder under that
-// name), as the one line an AtomicFile would throw; empty when a capture can be written there.
-// It tries: a temporary file is made beside the target and removed again.
+// name, another's file in a sticky folder), as the one line an AtomicFile would throw; empty
+// when a capture can be written there. It tries: a temporary file is made beside the target and
+// removed again; and it checks that the rename may replace a file already under the name.
 std::string WhyNotWritable(const std::filesystem::path& target);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@
 using testing_support::Child;
 using testing_support::ChildSetup;
 using testing_support::FolderNames;
+using testing_support::ReadFile;
 using testing_support::ProgramPath;
 using testing_support::TempFolder;
 using testing_support::ToolRun;
@@ -129,6 +131,64 @@ TEST(Limits, AClosedPipeStopsTheRunAsASignalDoes) {
       EXPECT_LT(seconds, 10.6);
     }
   }
+}
+
+// As an ordinary user, a capture over another's file in a sticky folder (/tmp) could never be
+// renamed into place: refused before the run, with exit code 2, the files untouched. A new file
+// there, or one's own, is written.
+TEST(Limits, AnothersFileInAStickyFolderIsRefusedBeforeTheRun) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user's";
+  TempFolder folder;
+  ASSERT_EQ(chmod(folder.Path().c_str(), 01777), 0);
+  std::ofstream(folder.Path() / "root.wav") << "root's";
+  std::ofstream(folder.Path() / "root.mkv") << "root's";
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--video", "root.mkv", "--audio", "new.wav"},
+       2,
+       "nightferry: cannot write root.mkv: Operation not permitted\n"},
+      {{"--audio", "root.wav"}, 2, "nightferry: cannot write root.wav: Operation not permitted\n"},
+      {{"--audio", "new.wav", "--opl", "new.vgm"},
+       124,
+       "nightferry: the program was still running at 1.000 s; stopped\n"},
+      {{"--audio", "new.wav"}, 124, "nightferry: the program was still running at 1.000 s; stopped\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    std::vector<std::string> arguments = {"--headless", "--until", "1"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ToolRun end = testing_support::RunTool(ProgramPath(), arguments,
+                                           {.folder = folder.Path(), .prepare = testing_support::BecomeOrdinaryUser});
+    EXPECT_EQ(end.exitCode, c.exitCode);
+    EXPECT_EQ(end.errors, c.error);
+    EXPECT_EQ(ReadFile(folder.Path() / "root.wav"), "root's");
+    EXPECT_EQ(ReadFile(folder.Path() / "root.mkv"), "root's");
+  }
+  EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"new.vgm", "new.wav", "root.mkv", "root.wav"}));
+}
+
+// A temporary that a dead run left (SIGKILL, a crash) is removed by the next run that writes that
+// name; a live run's, and other names', stay.
+TEST(Limits, TheNextRunOfANameRemovesTheTemporariesOfDeadRuns) {
+  TempFolder folder;
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+  for (const std::string& name : {".a.wav." + dead + "-0.part", ".a.wav." + dead + "-17.part",
+                                  ".a.wav." + alive + "-3.part", ".b.wav." + dead + "-0.part", ".a.wav.x-0.part"s}) {
+    std::ofstream(folder.Path() / name) << "left";
+  }
+  ToolRun end = testing_support::RunTool(ProgramPath(), {"--headless", "--until", "1", "--audio", "a.wav"},
+                                         {.folder = folder.Path()});
+  EXPECT_EQ(end.exitCode, 124) << end.errors;
+  EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"a.wav", ".a.wav." + alive + "-3.part",
+                                                               ".b.wav." + dead + "-0.part", ".a.wav.x-0.part"}));
 }
 
 }  // namespace
