@@ -185,6 +185,29 @@ void AtomicFile::CloseChecked() {
   }
 }
 
+void AtomicFile::Truncate(std::uint64_t size) {
+  if (stream != nullptr && std::fflush(stream) != 0) Fail(Reason(errno));
+  if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) Fail(Reason(errno));
+}
+
+bool AtomicFile::PublishNow() {
+  if (standardOutput) return false;
+  if (stream != nullptr && std::fflush(stream) != 0) Fail(Reason(errno));
+  // A second name for the temporary, renamed over the target: the name is never without a file.
+  std::filesystem::path second;
+  for (;;) {
+    second = FreshTemporaryName();
+    if (::link(temporary.c_str(), second.c_str()) == 0) break;
+    if (errno != EEXIST) return false;
+  }
+  if (::rename(second.c_str(), target.c_str()) != 0) {
+    int error = errno;
+    ::unlink(second.c_str());
+    Fail(Reason(error));
+  }
+  return true;
+}
+
 void AtomicFile::Complete() {
   if (completed) return;
   if (descriptor < 0) Fail("already closed");
@@ -202,6 +225,9 @@ void AtomicFile::Commit() {
     ::unlink(temporary.c_str());
     Fail(Reason(error));
   }
+  // Published earlier and still under the name, the temporary is the target's other name, which
+  // the rename left in place.
+  ::unlink(temporary.c_str());
 }
 
 std::string WhyNotWritable(const std::filesystem::path& target) {

@@ -40,6 +40,14 @@ class AtomicFile {
   int Descriptor() const { return descriptor; }
   const std::filesystem::path& Target() const { return target; }
 
+  // Cuts the file back to its first `size` bytes.
+  void Truncate(std::uint64_t size);
+  // For a file that a crash must not take with it (a log): puts it under its name now, replacing
+  // what was there, so that the name shows every byte written from then on. Commit still puts it
+  // in place at the end, so that of several writers of one name the last to finish keeps it.
+  // False, and nothing changed, where the file system gives a file no second name (no hard links).
+  bool PublishNow();
+
   // Writes out what is buffered and closes the file, checking each step: it is whole under its
   // temporary name. Files that take their names together are each completed before any commits.
   void Complete();

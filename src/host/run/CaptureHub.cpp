@@ -76,6 +76,7 @@ void CaptureHub::Say(std::string_view line) {
 }
 
 int CaptureHub::RunProgram(const Program& program) {
+  Feed(record, [](SessionRecord& lines) { lines.Start(); });
   return RunToEnd([&] {
     // However the program ends, the progress line ends first, before any line about it.
     struct EndProgress {
@@ -92,6 +93,7 @@ int CaptureHub::EndRun(int programExitCode, const std::function<bool()>& stopped
   machine.SyncAudio();
   Complete(wavs, [](WavWriter& wav) { wav.Close(); });
   Complete(videos, [this](VideoCapture& video) { video.Finish(machine.Now()); });
+  Complete(record, [](SessionRecord& lines) { lines.Close(); });
   if (opl) {
     for (const std::string& failure : opl->Finish()) {
       captureFailed = true;

@@ -1,10 +1,6 @@
 #include "SessionRecord.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <stdexcept>
 
 #include "host/capture/CaptureName.h"
@@ -21,25 +17,10 @@ std::string InputWords(pc::Nanoseconds time, const pc::InputEvent& event) {
   return words + "mouse=" + std::to_string(event.dx) + "," + std::to_string(event.dy);
 }
 
-namespace {
-// Standard output through a descriptor of its own, which the record closes.
-std::FILE* Open(const std::filesystem::path& path) {
-  if (!IsStandardOutput(path)) return std::fopen(path.c_str(), "w");
-  int descriptor = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (descriptor < 0) return nullptr;
-  std::FILE* stream = ::fdopen(descriptor, "w");
-  if (stream == nullptr) ::close(descriptor);
-  return stream;
-}
-}  // namespace
-
-SessionRecord::SessionRecord(const std::filesystem::path& recordPath, const pc::TimeOfDay& timeOfDay,
+SessionRecord::SessionRecord(const std::filesystem::path& path, const pc::TimeOfDay& timeOfDay,
                              const std::optional<StartCursor>& cursor)
-    : path(recordPath), file(Open(recordPath), &std::fclose) {
-  if (!file)
-    throw std::runtime_error("cannot write the record " + Quoted(path.string(), LongestQuotedPath) + ": " +
-                             std::strerror(errno));
-  std::string script = IsStandardOutput(path) ? "FILE" : path.filename().string();
+    : file(path) {
+  std::string script = IsStandardOutput(path) ? "FILE" : Quoted(path.filename().string(), LongestQuotedPath);
   WriteLine("# nightferry --headless --script " + script + " replays this session");
   char start[40];
   std::snprintf(start, sizeof start, "start:time-of-day=%02d:%02d:%02d.%02d", timeOfDay.hours, timeOfDay.minutes,
@@ -48,13 +29,25 @@ SessionRecord::SessionRecord(const std::filesystem::path& recordPath, const pc::
   if (cursor) WriteLine("start:cursor=" + std::to_string(cursor->column) + "," + std::to_string(cursor->row));
 }
 
+// Without a second name for the file (no hard links) the record takes its name at the end only.
+void SessionRecord::Start() { file.PublishNow(); }
+
 void SessionRecord::Write(pc::Nanoseconds time, const pc::InputEvent& event) { WriteLine(InputWords(time, event)); }
 
+void SessionRecord::Close() { file.Commit(); }
+
+// Each line goes to the file at once, with no buffer in between, so that a crash keeps it.
 void SessionRecord::WriteLine(const std::string& line) {
-  if (std::fputs((line + "\n").c_str(), file.get()) < 0 || std::fflush(file.get()) != 0) {
-    throw std::runtime_error("cannot write the record " + Quoted(path.string(), LongestQuotedPath) + ": " +
-                             std::strerror(errno));
+  std::string text = line + "\n";
+  try {
+    file.Write(text);
+  } catch (const std::runtime_error&) {
+    // What the failed write left of this line goes; the lines before it are the record.
+    file.Truncate(wholeLines);
+    file.Commit();
+    throw;
   }
+  wholeLines += text.size();
 }
 
 }  // namespace host

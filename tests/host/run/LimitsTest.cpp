@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+#include "host/run/Options.h"
+#include "host/run/ScriptFile.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/WavFile.h"
@@ -131,6 +133,33 @@ TEST(Limits, AClosedPipeStopsTheRunAsASignalDoes) {
       EXPECT_LT(seconds, 10.6);
     }
   }
+}
+
+// The window's record on a full disk (a file-size limit that only the record outgrows): it stops
+// with one line and keeps every whole line, so that it replays; the run and the other captures
+// go on to the time limit.
+TEST(Limits, ARecordOnAFullDiskKeepsItsWholeLinesAndTheRunGoesOn) {
+  testing_support::XvfbServer xvfb;
+  TempFolder folder;
+  std::ofstream script(folder.Path() / "inputs.txt");
+  for (int input = 0; input < 200; ++input) script << 0.5 + input * 0.01 << ":mouse=1,-1\n";
+  script.close();
+  ToolRun end =
+      Child(ProgramPath(),
+            {"--until", "3", "--script", "inputs.txt", "--record", "r.txt", "--opl", "o.vgm", "--at", "end:text=t.txt"},
+            {.folder = folder.Path(), .environment = WindowEnvironment, .prepare = Limit(RLIMIT_FSIZE, 3000)})
+          .Wait(Patience);
+  EXPECT_EQ(end.exitCode, 124) << end.errors;
+  EXPECT_EQ(end.errors,
+            "nightferry: cannot write r.txt: File too large\n"
+            "nightferry: the program was still running at 3.000 s; stopped\n");
+  std::string record = ReadFile(folder.Path() / "r.txt");
+  EXPECT_GT(record.size(), 2000u);
+  EXPECT_TRUE(record.ends_with(":mouse=1,-1\n")) << record.substr(record.size() - 40);
+  host::HostOptions replayed;
+  EXPECT_EQ(host::ReadScript(folder.Path() / "r.txt", replayed), "");
+  EXPECT_GT(replayed.actions.size(), 50u);
+  EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"inputs.txt", "o.vgm", "r.txt", "t.txt"}));
 }
 
 // As an ordinary user, a capture over another's file in a sticky folder (/tmp) could never be

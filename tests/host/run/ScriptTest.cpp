@@ -1,7 +1,13 @@
 // Scripts and session records: what a record writes, a script reads back to the nanosecond.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "host/run/ScriptFile.h"
 #include "host/run/SessionRecord.h"
@@ -9,6 +15,7 @@
 #include "support/ChildProcess.h"
 #include "support/TestMachine.h"
 
+using testing_support::FolderNames;
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 
@@ -45,6 +52,7 @@ TEST(SessionRecord, WritesEachLineAtOnceAndAScriptReadsItBackExactly) {
                                                                {13'197'974'859, Key({0x47, 0})},
                                                                {3'600'000'000'000, Motion(-700, 300)}};
   host::SessionRecord record(path, {23, 5, 9, 7}, host::StartCursor{3, 25});
+  record.Start();
   for (const auto& [time, event] : inputs) record.Write(time, event);
   // Nothing waits in a buffer: a crash now would leave every line.
   std::string written = ReadFile(path);
@@ -133,4 +141,109 @@ TEST(SessionRecord, AnUnwritableRecordOrSoundFileIsRefusedAtTheStart) {
     EXPECT_EQ(printed.rfind("nightferry: cannot write " + file + ": ", 0), 0u) << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
   }
+}
+
+// The record is written beside its name and takes it only when the run starts: what was under
+// the name stays until then (a run that never started leaves it), and a link there is replaced,
+// never written through.
+TEST(SessionRecord, TakesItsNameWhenTheRunStartsAndNeverWritesThroughALink) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& record, const std::filesystem::path& elsewhere)> prepare;
+  };
+  auto earlier = [](const std::filesystem::path& record, const std::filesystem::path&) {
+    std::ofstream(record) << "an earlier record\n";
+  };
+  auto link = [](const std::filesystem::path& record, const std::filesystem::path& elsewhere) {
+    std::ofstream(elsewhere) << "the user's\n";
+    std::filesystem::create_symlink(elsewhere, record);
+  };
+  auto dangling = [](const std::filesystem::path& record, const std::filesystem::path& elsewhere) {
+    std::filesystem::create_symlink(elsewhere, record);
+  };
+  for (const Case& c : {Case{"nothing", [](auto&, auto&) {}}, Case{"an earlier record", earlier}, Case{"a link", link},
+                        Case{"a dangling link", dangling}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    std::filesystem::path path = folder.Path() / "session.txt", elsewhere = folder.Path() / "elsewhere.txt";
+    c.prepare(path, elsewhere);
+    std::string before = ReadFile(path), elsewhereBefore = ReadFile(elsewhere);
+    std::set<std::string> namesBefore = FolderNames(folder.Path());
+    { host::SessionRecord neverStarted(path, {1, 2, 3, 4}, std::nullopt); }
+    EXPECT_EQ(ReadFile(path), before) << "a run that never started";
+    EXPECT_EQ(FolderNames(folder.Path()), namesBefore);
+
+    host::SessionRecord record(path, {1, 2, 3, 4}, std::nullopt);
+    EXPECT_EQ(ReadFile(path), before);
+    record.Start();
+    record.Write(1'000'000'000, Key({0x39, ' '}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_NE(ReadFile(path).find("\nstart:time-of-day=01:02:03.04\n1.000000000:key=space\n"), std::string::npos);
+    record.Close();
+    EXPECT_TRUE(ReadFile(path).ends_with("1.000000000:key=space\n"));
+    EXPECT_EQ(ReadFile(elsewhere), elsewhereBefore);
+    EXPECT_EQ(std::filesystem::exists(elsewhere), !elsewhereBefore.empty()) << "a dangling link's target is not made";
+    std::set<std::string> namesAfter = namesBefore;
+    namesAfter.insert("session.txt");
+    EXPECT_EQ(FolderNames(folder.Path()), namesAfter) << "nothing beside it";
+  }
+}
+
+// Two runs recording to one name each write a whole record of their own, and the one that ends
+// last keeps the name, as with every capture.
+TEST(SessionRecord, TwoRecordsOfOneNameStayWholeAndTheLastToEndKeepsIt) {
+  TempFolder folder;
+  std::filesystem::path path = folder.Path() / "session.txt";
+  host::SessionRecord first(path, {1, 0, 0, 0}, std::nullopt), second(path, {2, 0, 0, 0}, std::nullopt);
+  first.Start();
+  second.Start();
+  for (int input = 1; input <= 3; ++input) {
+    first.Write(input * 1'000'000'000LL, Motion(1, 1));
+    second.Write(input * 1'000'000'000LL, Motion(2, 2));
+  }
+  second.Close();
+  first.Close();
+  std::string kept = ReadFile(path);
+  EXPECT_NE(kept.find("start:time-of-day=01:00:00.00\n1.000000000:mouse=1,1\n2.000000000:mouse=1,1\n"
+                      "3.000000000:mouse=1,1\n"),
+            std::string::npos)
+      << kept;
+  EXPECT_EQ(kept.find("mouse=2,2"), std::string::npos) << kept;
+  EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"session.txt"}));
+}
+
+// A record that can no longer grow (a full disk) ends with the last line it wrote whole: it
+// replays, and the failure is one line.
+TEST(SessionRecord, ARecordThatCannotGrowKeepsEveryWholeLine) {
+  TempFolder folder;
+  std::filesystem::path path = folder.Path() / "session.txt";
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit limit{300, 300};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
+    host::SessionRecord record(path, {1, 0, 0, 0}, std::nullopt);
+    record.Start();
+    for (int input = 1;; ++input) {
+      try {
+        record.Write(input * 1'000'000'000LL, Motion(-1234, 5678));
+      } catch (const std::runtime_error& error) {
+        bool oneLine = std::string(error.what()).find("cannot write " + path.string() + ": File too large") == 0;
+        _exit(oneLine ? input - 1 : 255);
+      }
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  int written = WEXITSTATUS(status);
+  EXPECT_GT(written, 3);
+  EXPECT_LT(written, 20);
+  std::string kept = ReadFile(path);
+  EXPECT_LE(kept.size(), 300u);
+  EXPECT_TRUE(kept.ends_with(std::to_string(written) + ".000000000:mouse=-1234,5678\n")) << kept;
+  host::HostOptions options;
+  EXPECT_EQ(host::ReadScript(path, options), "");
+  EXPECT_EQ(options.actions.size(), static_cast<std::size_t>(written));
+  EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"session.txt"}));
 }
