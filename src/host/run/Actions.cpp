@@ -1,5 +1,6 @@
 #include "Actions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -42,6 +43,19 @@ std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges)
   return name;
 }
 
+namespace {
+// Whether two capture names are one file: the same name in the same folder, however written.
+bool SameFile(const std::filesystem::path& one, const std::filesystem::path& other) {
+  if (one.filename() != other.filename()) return false;
+  auto folder = [](const std::filesystem::path& path) {
+    return path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  };
+  std::error_code unreadable;
+  return folder(one).lexically_normal() == folder(other).lexically_normal() ||
+         std::filesystem::equivalent(folder(one), folder(other), unreadable);
+}
+}  // namespace
+
 bool CaptureTargetsWritable(const HostOptions& options) {
   std::vector<std::filesystem::path> targets;
   for (const auto* files : {&options.audioFiles, &options.videoFiles, &options.oplFiles}) {
@@ -50,6 +64,14 @@ bool CaptureTargetsWritable(const HostOptions& options) {
   if (options.record) targets.push_back(*options.record);
   for (const ScriptedAction& action : options.actions) {
     if (action.IsCapture()) targets.push_back(CaptureFile(action, 1));
+  }
+  // Two captures of one name would take it from each other.
+  for (auto target = targets.begin(); target != targets.end(); ++target) {
+    if (std::any_of(targets.begin(), target,
+                    [&](const std::filesystem::path& earlier) { return SameFile(earlier, *target); })) {
+      SayError("two captures are named " + Quoted(target->string(), LongestQuotedPath));
+      return false;
+    }
   }
   for (const std::filesystem::path& target : targets) {
     if (std::string problem = WhyNotWritable(target); !problem.empty()) {

@@ -42,7 +42,7 @@ class ActionRunner {
 std::filesystem::path CaptureFile(const ScriptedAction& action, int modeChanges);
 
 // Every file the options ask to write, checked before anything runs; false, after one line on
-// standard error saying why, when one cannot be written.
+// standard error saying why, when one cannot be written or two captures share a name.
 bool CaptureTargetsWritable(const HostOptions& options);
 
 }  // namespace host

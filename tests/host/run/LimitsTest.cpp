@@ -21,8 +21,8 @@
 using testing_support::Child;
 using testing_support::ChildSetup;
 using testing_support::FolderNames;
-using testing_support::ReadFile;
 using testing_support::ProgramPath;
+using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::ToolRun;
 using namespace std::string_literals;
@@ -160,6 +160,46 @@ TEST(Limits, ARecordOnAFullDiskKeepsItsWholeLinesAndTheRunGoesOn) {
   EXPECT_EQ(host::ReadScript(folder.Path() / "r.txt", replayed), "");
   EXPECT_GT(replayed.actions.size(), 50u);
   EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"inputs.txt", "o.vgm", "r.txt", "t.txt"}));
+}
+
+// Before anything runs: two captures of one name are refused with exit code 2, and a window that
+// finds no display says so in the program's own line alone; neither touches an earlier file.
+TEST(Limits, SharedNamesAndNoDisplayLeaveEarlierFilesAlone) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;
+    int exitCode;
+    std::string error;
+  };
+  const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  const std::vector<std::string> deadDisplay = {"DISPLAY=:9999", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY",
+                                                "SDL_VIDEODRIVER"};
+  const Case cases[] = {
+      {{"--record", "old.txt"}, noDisplay, 1, "nightferry: no display to open the window on ("},
+      {{"--record", "old.txt"}, deadDisplay, 1, "nightferry: no display to open the window on ("},
+      {{"--record", "old.txt", "--audio", "old.txt"}, {}, 2, "nightferry: two captures are named old.txt\n"},
+      {{"--headless", "--audio", "old.txt", "--audio", "./old.txt"},
+       {},
+       2,
+       "nightferry: two captures are named ./old.txt\n"},
+      {{"--headless", "--at", "1:shot=a.png", "--at", "end:text=sub/../a.png"},
+       {},
+       2,
+       "nightferry: two captures are named sub/../a.png\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    TempFolder folder;
+    std::filesystem::create_directory(folder.Path() / "sub");
+    std::ofstream(folder.Path() / "old.txt") << "an earlier record\n";
+    ToolRun end =
+        testing_support::RunTool(ProgramPath(), c.arguments, {.folder = folder.Path(), .environment = c.environment});
+    EXPECT_EQ(end.exitCode, c.exitCode);
+    EXPECT_EQ(end.errors.rfind(c.error, 0), 0u) << end.errors;
+    EXPECT_EQ(Lines(end.errors), 1) << end.errors;
+    EXPECT_EQ(ReadFile(folder.Path() / "old.txt"), "an earlier record\n");
+    EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"old.txt", "sub"}));
+  }
 }
 
 // As an ordinary user, a capture over another's file in a sticky folder (/tmp) could never be
