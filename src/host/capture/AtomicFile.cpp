@@ -113,7 +113,7 @@ AtomicFile::AtomicFile(std::filesystem::path targetPath) : target(std::move(targ
     temporary = FreshTemporaryName();
     descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (descriptor >= 0) return;
-    if (errno != EEXIST) Fail(Reason(errno));
+    if (errno != EEXIST) Fail(errno);
   }
 }
 
@@ -133,15 +133,27 @@ AtomicFile::~AtomicFile() {
   if (!committed && !standardOutput) ::unlink(temporary.c_str());
 }
 
-void AtomicFile::Fail(std::string_view reason) const {
+std::string AtomicFile::FailureLine(std::string_view reason) const {
   std::string name = standardOutput ? "standard output" : Quoted(target.string(), LongestQuotedPath);
-  throw std::runtime_error("cannot write " + name + ": " + std::string(reason));
+  return "cannot write " + name + ": " + std::string(reason);
+}
+
+void AtomicFile::Fail(std::string_view reason) const { throw std::runtime_error(FailureLine(reason)); }
+
+void AtomicFile::Fail(int error) const {
+  if (error == ENOSPC || error == EDQUOT) throw DiskFull(FailureLine(Reason(error)), Disk());
+  Fail(Reason(error));
+}
+
+dev_t AtomicFile::Disk() const {
+  struct stat folder {};
+  return ::stat(target.parent_path().empty() ? "." : target.parent_path().c_str(), &folder) == 0 ? folder.st_dev : 0;
 }
 
 std::FILE* AtomicFile::Stream() {
   if (stream == nullptr) {
     stream = ::fdopen(descriptor, "wb");
-    if (stream == nullptr) Fail(Reason(errno));
+    if (stream == nullptr) Fail(errno);
   }
   return stream;
 }
@@ -153,14 +165,20 @@ void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
   });
   // A reader that has gone (`| head`) ends the stream; the broken pipe is a stop of its own.
   if (error == EPIPE && standardOutput) readerGone = true;
-  if (error != 0 && !readerGone) Fail(Reason(error));
+  if (error != 0 && !readerGone) {
+    // What went out of this write is taken back, so that it may be tried again.
+    auto kept = static_cast<off_t>(written);
+    if (!standardOutput && ::ftruncate(descriptor, kept) == 0) ::lseek(descriptor, kept, SEEK_SET);
+    Fail(error);
+  }
+  written += bytes.size();
 }
 
 void AtomicFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   int error = PutAll(bytes, [this, offset](const std::uint8_t* from, std::size_t count, std::size_t done) {
     return ::pwrite(descriptor, from, count, static_cast<off_t>(offset + done));
   });
-  if (error != 0) Fail(Reason(error));
+  if (error != 0) Fail(error);
 }
 
 void AtomicFile::Write(std::string_view text) {
@@ -181,18 +199,13 @@ void AtomicFile::CloseChecked() {
   descriptor = -1;
   if (error != 0) {
     if (!standardOutput) ::unlink(temporary.c_str());
-    Fail(Reason(error));
+    Fail(error);
   }
-}
-
-void AtomicFile::Truncate(std::uint64_t size) {
-  if (stream != nullptr && std::fflush(stream) != 0) Fail(Reason(errno));
-  if (::ftruncate(descriptor, static_cast<off_t>(size)) != 0) Fail(Reason(errno));
 }
 
 bool AtomicFile::PublishNow() {
   if (standardOutput) return false;
-  if (stream != nullptr && std::fflush(stream) != 0) Fail(Reason(errno));
+  if (stream != nullptr && std::fflush(stream) != 0) Fail(errno);
   // A second name for the temporary, renamed over the target: the name is never without a file.
   std::filesystem::path second;
   for (;;) {
@@ -203,7 +216,7 @@ bool AtomicFile::PublishNow() {
   if (::rename(second.c_str(), target.c_str()) != 0) {
     int error = errno;
     ::unlink(second.c_str());
-    Fail(Reason(error));
+    Fail(error);
   }
   return true;
 }
@@ -223,7 +236,7 @@ void AtomicFile::Commit() {
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
     int error = errno;
     ::unlink(temporary.c_str());
-    Fail(Reason(error));
+    Fail(error);
   }
   // Published earlier and still under the name, the temporary is the target's other name, which
   // the rename left in place.

@@ -1,12 +1,23 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace host {
+
+// What an AtomicFile throws when the disk it writes on (or its user's quota there) is full: the
+// write may be tried again once another capture on that disk has made room.
+class DiskFull : public std::runtime_error {
+ public:
+  DiskFull(const std::string& line, dev_t fullDisk) : std::runtime_error(line), disk(fullDisk) {}
+  dev_t disk;
+};
 
 // A file that appears under its name only once it is whole. It is written under a temporary
 // name beside the target (same folder, so the final rename cannot cross file systems) and
@@ -30,6 +41,7 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
+  // A write that fails leaves the file as it was before it, so that it may be tried again.
   void Write(std::span<const std::uint8_t> bytes);
   void Write(std::string_view text);
   // Writes over what the file holds at `offset` (a header completed at the end).
@@ -40,8 +52,6 @@ class AtomicFile {
   int Descriptor() const { return descriptor; }
   const std::filesystem::path& Target() const { return target; }
 
-  // Cuts the file back to its first `size` bytes.
-  void Truncate(std::uint64_t size);
   // For a file that a crash must not take with it (a log): puts it under its name now, replacing
   // what was there, so that the name shows every byte written from then on. Commit still puts it
   // in place at the end, so that of several writers of one name the last to finish keeps it.
@@ -53,8 +63,14 @@ class AtomicFile {
   void Complete();
   // Completes the file, if that is not done, and renames it into place.
   void Commit();
-  // Throws the one-line error for this file with that reason.
+  // The disk the file is written on.
+  dev_t Disk() const;
+  // The one line of a failure of this file with that reason.
+  std::string FailureLine(std::string_view reason) const;
+  // Throws the one-line error for this file with that reason, or that error's (DiskFull for a
+  // full disk).
   [[noreturn]] void Fail(std::string_view reason) const;
+  [[noreturn]] void Fail(int error) const;
 
  private:
   void CloseChecked();
@@ -66,6 +82,7 @@ class AtomicFile {
   bool standardOutput = false;
   bool readerGone = false;  // standard output's, which takes no more
   int descriptor = -1;
+  std::uint64_t written = 0;  // by Write
   std::FILE* stream = nullptr;
   bool completed = false;
   bool committed = false;

@@ -1,7 +1,6 @@
 #include <png.h>
 
 #include <cerrno>
-#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -38,7 +37,8 @@ void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     int error = errno;
     png_destroy_write_struct(&png, &info);
-    file.Fail(error != 0 ? std::strerror(error) : "cannot encode the picture");
+    if (error != 0) file.Fail(error);
+    file.Fail("cannot encode the picture");
   }
   png_init_io(png, file.Stream());
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,

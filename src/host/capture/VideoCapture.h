@@ -37,6 +37,8 @@ class VideoCapture {
   // The run ended at `end`.
   void Finish(pc::Nanoseconds end);
 
+  const AtomicFile& File() const { return file; }
+
  private:
   AtomicFile file;  // the video module writes it by its temporary name
   std::unique_ptr<MediaWriter> media;

@@ -19,13 +19,12 @@ WavWriter::WavWriter(const std::filesystem::path& path, int rate) : sampleRate(r
 void WavWriter::Append(std::span<const std::int16_t> stereo) {
   bytes.clear();
   for (std::int16_t sample : stereo) AppendLittle(bytes, static_cast<std::uint16_t>(sample), 2);
-  dataBytes += bytes.size();
   file.Write(bytes);
+  dataBytes += bytes.size();
 }
 
 void WavWriter::Complete() {
   if (completed) return;
-  completed = true;
   std::vector<std::uint8_t> header = WavHeader(sampleRate, dataBytes);
   if (file.IsStandardOutput()) {
     file.Complete();
@@ -35,13 +34,14 @@ void WavWriter::Complete() {
   } else {
     CompleteAsRf64(header);
   }
+  completed = true;
 }
 
 void WavWriter::Close() {
   if (closed) return;
-  closed = true;
   Complete();
   (rf64 ? *rf64 : file).Commit();
+  closed = true;
 }
 
 // A RIFF header cannot grow in place: past 4 GiB, after six hours or more of sound, the samples
@@ -50,7 +50,7 @@ void WavWriter::CompleteAsRf64(std::span<const std::uint8_t> header) {
   rf64.emplace(file.Target());
   rf64->Write(header);
   int samples = ::open(file.TemporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
-  if (samples < 0) rf64->Fail(std::strerror(errno));
+  if (samples < 0) rf64->Fail(errno);
   std::vector<std::uint8_t> chunk(1 << 20);
   auto from = static_cast<off_t>(RiffWavHeaderSize);
   for (std::uint64_t left = dataBytes; left > 0;) {
@@ -59,7 +59,7 @@ void WavWriter::CompleteAsRf64(std::span<const std::uint8_t> header) {
     if (got <= 0) {
       int error = got < 0 ? errno : EIO;
       ::close(samples);
-      rf64->Fail(std::strerror(error));
+      rf64->Fail(error);
     }
     rf64->Write({chunk.data(), static_cast<std::size_t>(got)});
     from += got;

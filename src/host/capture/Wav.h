@@ -19,7 +19,8 @@ class WavWriter {
   WavWriter(const std::filesystem::path& path, int rate);
   WavWriter(const WavWriter&) = delete;
   WavWriter& operator=(const WavWriter&) = delete;
-  // Throws std::runtime_error with one line when the samples cannot be written.
+  // Throws std::runtime_error with one line (DiskFull on a full disk) when the samples cannot
+  // be written, and the file stays as it was, so that they may be tried again.
   void Append(std::span<const std::int16_t> stereo);
   // Completes the header and the file under its temporary name; throws when anything could not
   // be written. Files that take their names together are each completed before any is closed.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "ProgramEnd.h"
 #include "host/capture/AtomicFile.h"
 #include "host/capture/ScreenShot.h"
 #include "host/capture/TextScreen.h"
@@ -13,8 +12,12 @@
 
 namespace host {
 
-ActionRunner::ActionRunner(pc::Machine& target, ProgramDescriber describer, ShotTaker shotTaker)
-    : machine(target), describeProgram(std::move(describer)), takeShot(std::move(shotTaker)) {}
+ActionRunner::ActionRunner(pc::Machine& target, ProgramDescriber describer, ShotTaker shotTaker,
+                           CaptureStep captureStep)
+    : machine(target),
+      describeProgram(std::move(describer)),
+      takeShot(std::move(shotTaker)),
+      runCaptureStep(std::move(captureStep)) {}
 
 void ActionRunner::Arm(const std::vector<ScriptedAction>& actions) {
   for (const ScriptedAction& action : actions) {
@@ -84,7 +87,7 @@ bool CaptureTargetsWritable(const HostOptions& options) {
 
 void ActionRunner::Perform(const ScriptedAction& action) {
   if (action.IsCapture()) {
-    captureFailed |= !CompleteCapture([&] { Capture(action); });
+    runCaptureStep([&] { Capture(action); });
     return;
   }
   switch (action.kind) {

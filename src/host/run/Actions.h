@@ -15,15 +15,16 @@ class ActionRunner {
  public:
   // Saves a shot of what the display shows. Without one, the displayed frame is rendered.
   using ShotTaker = std::function<void(const std::filesystem::path&)>;
+  // Runs the step that writes a capture as the run's captures are run, which deals with its
+  // failure (CaptureHub.h).
+  using CaptureStep = std::function<void(const std::function<void()>& step)>;
 
-  ActionRunner(pc::Machine& target, ProgramDescriber describer, ShotTaker shotTaker = {});
+  ActionRunner(pc::Machine& target, ProgramDescriber describer, ShotTaker shotTaker, CaptureStep captureStep);
 
   // Timed actions go on the clock; mode-change actions run before every video mode change.
   void Arm(const std::vector<ScriptedAction>& actions);
   void RunEndActions();
-  // A capture that cannot be written gives one line on standard error and the run goes on.
   void Perform(const ScriptedAction& action);
-  bool CaptureFailed() const { return captureFailed; }
 
  private:
   void Capture(const ScriptedAction& action);
@@ -31,10 +32,10 @@ class ActionRunner {
   pc::Machine& machine;
   ProgramDescriber describeProgram;
   ShotTaker takeShot;
+  CaptureStep runCaptureStep;
   std::vector<ScriptedAction> modeActions;
   std::vector<ScriptedAction> endActions;
   int modeChanges = 0;
-  bool captureFailed = false;
 };
 
 // The file of a capture: "{n}" in a mode-change action's file name counts the changes, so each

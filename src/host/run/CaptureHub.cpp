@@ -1,6 +1,9 @@
 #include "CaptureHub.h"
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include "host/message/ErrorLine.h"
 
@@ -8,7 +11,10 @@ namespace host {
 
 CaptureHub::CaptureHub(pc::Machine& target, const HostOptions& options, const pc::TimeOfDay& startTime,
                        ProgramDescriber describeProgram, FrontEndOutlets outlets)
-    : machine(target), frontEnd(std::move(outlets)), actions(machine, std::move(describeProgram), frontEnd.shots) {
+    : machine(target),
+      frontEnd(std::move(outlets)),
+      actions(machine, std::move(describeProgram), frontEnd.shots,
+              [this](const std::function<void()>& step) { RunStep(step, false); }) {
   for (const std::filesystem::path& path : options.audioFiles) {
     wavs.emplace_back(path, static_cast<int>(pc::OplSampleRate));
   }
@@ -53,15 +59,49 @@ CaptureHub::~CaptureHub() {
 template <typename Capture, typename Step>
 void CaptureHub::Feed(std::list<Capture>& captures, Step step) {
   for (auto capture = captures.begin(); capture != captures.end();) {
-    try {
-      step(*capture);
+    if (RunStep([&] { step(*capture); }, std::is_same_v<Capture, VideoCapture>)) {
       ++capture;
-    } catch (const std::runtime_error& error) {
+    } else {
       capture = captures.erase(capture);  // and its temporary with it
-      captureFailed = true;
-      Say(error.what());
     }
   }
+}
+
+bool CaptureHub::RunStep(const std::function<void()>& step, bool ofAVideo) {
+  try {
+    step();
+    return true;
+  } catch (const DiskFull& full) {
+    if (ofAVideo || !StopVideosOn(full.disk)) return Failed(full.what());
+  } catch (const std::runtime_error& error) {
+    return Failed(error.what());
+  }
+  try {
+    step();
+    return true;
+  } catch (const std::runtime_error& error) {
+    return Failed(error.what());
+  }
+}
+
+bool CaptureHub::Failed(std::string_view line) {
+  captureFailed = true;
+  Say(line);
+  return false;
+}
+
+bool CaptureHub::StopVideosOn(dev_t disk) {
+  bool stopped = false;
+  for (auto video = videos.begin(); video != videos.end();) {
+    if (video->File().Disk() != disk) {
+      ++video;
+      continue;
+    }
+    Failed(video->File().FailureLine(std::strerror(ENOSPC)));
+    video = videos.erase(video);
+    stopped = true;
+  }
+  return stopped;
 }
 
 template <typename Capture, typename Step>
@@ -95,10 +135,7 @@ int CaptureHub::EndRun(int programExitCode, const std::function<bool()>& stopped
   Complete(videos, [this](VideoCapture& video) { video.Finish(machine.Now()); });
   Complete(record, [](SessionRecord& lines) { lines.Close(); });
   if (opl) {
-    for (const std::string& failure : opl->Finish()) {
-      captureFailed = true;
-      Say(failure);
-    }
+    for (const std::string& failure : opl->Finish()) Failed(failure);
     opl.reset();
   }
   progress.reset();
@@ -108,7 +145,7 @@ int CaptureHub::EndRun(int programExitCode, const std::function<bool()>& stopped
   } catch (const pc::ProgramEnded&) {
     // A stop from outside while the end's actions ran: the program had ended, its code stands.
   }
-  return RunExitCode(programExitCode, captureFailed || actions.CaptureFailed());
+  return RunExitCode(programExitCode, captureFailed);
 }
 
 }  // namespace host

@@ -32,7 +32,9 @@ struct FrontEndOutlets {
 //
 // A capture that fails during the run stops alone: one line on standard error, its temporary
 // removed and nothing under its name (the record keeps its whole lines), while the run and the
-// other captures go on. The exit code is then the program's own, or 1 where that is 0.
+// other captures go on. The exit code is then the program's own, or 1 where that is 0. On a
+// full disk the videos written there, which are what fills a disk, stop first: the capture that
+// met the full disk tries once more in the room they leave.
 class CaptureHub {
  public:
   // Opens every capture the options ask for, once the machine shows its start screen; throws
@@ -52,7 +54,12 @@ class CaptureHub {
 
  private:
   void Say(std::string_view line);
-  // Runs `step` on each capture still going; one that throws is dropped with its line.
+  // Runs one step of a capture; false, after its line, when it failed.
+  bool RunStep(const std::function<void()>& step, bool ofAVideo);
+  bool Failed(std::string_view line);
+  // Stops the videos written on that disk; false when there are none.
+  bool StopVideosOn(dev_t disk);
+  // Runs `step` on each capture still going; one that fails is dropped.
   template <typename Capture, typename Step>
   void Feed(std::list<Capture>& captures, Step step);
   // Feeds the captures their last step; they are over then, whole or dropped.

@@ -30,19 +30,4 @@ int RunToEnd(const Program& program) {
   return 0;
 }
 
-bool CompleteCapture(const std::function<void()>& complete) {
-  try {
-    complete();
-    return true;
-  } catch (const std::runtime_error& error) {
-    SayError(error);
-    return false;
-  }
-}
-
-bool ReportFailures(const std::vector<std::string>& failures) {
-  for (const std::string& failure : failures) SayError(failure);
-  return !failures.empty();
-}
-
 }  // namespace host

@@ -1,7 +1,5 @@
 #pragma once
 #include <functional>
-#include <string>
-#include <vector>
 
 #include "ExitCodes.h"
 
@@ -17,11 +15,5 @@ using Program = std::function<void()>;
 // leaves none of the files the program created and had not deleted yet; a program that ends by
 // itself keeps them, as on DOS.
 int RunToEnd(const Program& program);
-
-// Runs `complete`, which finishes a capture; when it throws std::runtime_error, says its one line
-// on standard error and returns false.
-bool CompleteCapture(const std::function<void()>& complete);
-// Says each one-line failure on standard error; true when there was one.
-bool ReportFailures(const std::vector<std::string>& failures);
 
 }  // namespace host

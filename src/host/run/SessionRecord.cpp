@@ -29,25 +29,29 @@ SessionRecord::SessionRecord(const std::filesystem::path& path, const pc::TimeOf
   if (cursor) WriteLine("start:cursor=" + std::to_string(cursor->column) + "," + std::to_string(cursor->row));
 }
 
+SessionRecord::~SessionRecord() {
+  if (!started || closed) return;
+  try {
+    file.Commit();
+  } catch (const std::runtime_error&) {
+    // Its line was said when the record stopped; published, it keeps its name as it is.
+  }
+}
+
 // Without a second name for the file (no hard links) the record takes its name at the end only.
-void SessionRecord::Start() { file.PublishNow(); }
+void SessionRecord::Start() {
+  file.PublishNow();
+  started = true;
+}
 
 void SessionRecord::Write(pc::Nanoseconds time, const pc::InputEvent& event) { WriteLine(InputWords(time, event)); }
 
-void SessionRecord::Close() { file.Commit(); }
+void SessionRecord::Close() {
+  file.Commit();
+  closed = true;
+}
 
 // Each line goes to the file at once, with no buffer in between, so that a crash keeps it.
-void SessionRecord::WriteLine(const std::string& line) {
-  std::string text = line + "\n";
-  try {
-    file.Write(text);
-  } catch (const std::runtime_error&) {
-    // What the failed write left of this line goes; the lines before it are the record.
-    file.Truncate(wholeLines);
-    file.Commit();
-    throw;
-  }
-  wholeLines += text.size();
-}
+void SessionRecord::WriteLine(const std::string& line) { file.Write(line + "\n"); }
 
 }  // namespace host

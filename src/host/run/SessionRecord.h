@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,11 +19,16 @@ class SessionRecord {
   // Throws std::runtime_error with a one-line reason when the file cannot be written.
   SessionRecord(const std::filesystem::path& path, const pc::TimeOfDay& timeOfDay,
                 const std::optional<StartCursor>& cursor);
+  // A record that started and was not closed (a line could not be written) is put in place as
+  // far as it is, every line in it whole; one that never started leaves nothing.
+  ~SessionRecord();
+  SessionRecord(const SessionRecord&) = delete;
+  SessionRecord& operator=(const SessionRecord&) = delete;
 
   // The run starts: the record takes its name, as far as it is written.
   void Start();
-  // Throws std::runtime_error when the line cannot be written; the record is then put in place
-  // with every whole line before it.
+  // Throws std::runtime_error (DiskFull on a full disk) when the line cannot be written, and
+  // the record stays as it was, so that the line may be tried again.
   void Write(pc::Nanoseconds time, const pc::InputEvent& event);
   // The run is over: the record in place, whole.
   void Close();
@@ -33,7 +37,8 @@ class SessionRecord {
   void WriteLine(const std::string& line);
 
   AtomicFile file;
-  std::uint64_t wholeLines = 0;  // the bytes of the lines written whole
+  bool started = false;
+  bool closed = false;
 };
 
 // `--at` words for an input at `time`: seconds with all nine decimals, so a replay finds the

@@ -135,6 +135,34 @@ TEST(Limits, AClosedPipeStopsTheRunAsASignalDoes) {
   }
 }
 
+// A video that fills a small disk (a 2.6 MB file system of the test's own, the run's folder)
+// stops first, and in the room it leaves the sound, the register log and a shot beside it
+// complete while the run goes on to its time limit, the staged song gone.
+TEST(Limits, AVideoThatFillsTheDiskStopsFirstAndTheOthersComplete) {
+  if (testing_support::RunTool("unshare", {"--map-root-user", "--mount", "true"}).exitCode != 0) {
+    GTEST_SKIP() << "no mount namespace of the test's own";
+  }
+  TempFolder folder;
+  std::filesystem::create_directory(folder.Path() / "small");
+  std::filesystem::create_directory(folder.Path() / "kept");
+  // What the small disk held at the end is copied out before it goes with its namespace.
+  const std::string onASmallDisk =
+      "mount -t tmpfs -o size=2600k tmpfs small && cd small && \"$0\" \"$@\"; code=$?; cp -a ./. ../kept/; "
+      "exit $code";
+  ToolRun end =
+      Child("unshare",
+            {"--map-root-user", "--mount", "bash", "-c", onASmallDisk, ProgramPath().string(), "--headless", "--until",
+             "12", "--video", "v.mkv", "--audio", "a.wav", "--opl", "o.vgm", "--at", "11:shot43=s.png"},
+            {.folder = folder.Path()})
+          .Wait(Patience);
+  EXPECT_EQ(end.exitCode, 124) << end.errors;
+  EXPECT_EQ(end.errors,
+            "nightferry: cannot write v.mkv: No space left on device\n"
+            "nightferry: the program was still running at 12.000 s; stopped\n");
+  EXPECT_EQ(FolderNames(folder.Path() / "kept"), (std::set<std::string>{"a.wav", "o.vgm", "s.png"}));
+  EXPECT_EQ(testing_support::ReadWav(folder.Path() / "kept" / "a.wav").samples.size(), 2u * 12 * 49'716);
+}
+
 // The window's record on a full disk (a file-size limit that only the record outgrows): it stops
 // with one line and keeps every whole line, so that it replays; the run and the other captures
 // go on to the time limit.

@@ -222,16 +222,18 @@ TEST(SessionRecord, ARecordThatCannotGrowKeepsEveryWholeLine) {
     rlimit limit{300, 300};
     setrlimit(RLIMIT_FSIZE, &limit);
     signal(SIGXFSZ, SIG_IGN);
-    host::SessionRecord record(path, {1, 0, 0, 0}, std::nullopt);
-    record.Start();
-    for (int input = 1;; ++input) {
+    int written = 0;
+    {
+      // Dropped when a line fails, as a run drops it.
+      host::SessionRecord record(path, {1, 0, 0, 0}, std::nullopt);
+      record.Start();
       try {
-        record.Write(input * 1'000'000'000LL, Motion(-1234, 5678));
+        for (;; ++written) record.Write((written + 1) * 1'000'000'000LL, Motion(-1234, 5678));
       } catch (const std::runtime_error& error) {
-        bool oneLine = std::string(error.what()).find("cannot write " + path.string() + ": File too large") == 0;
-        _exit(oneLine ? input - 1 : 255);
+        if (std::string(error.what()) != "cannot write " + path.string() + ": File too large") written = 255;
       }
     }
+    _exit(written);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
