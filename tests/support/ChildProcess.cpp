@@ -80,9 +80,8 @@ Child::Child(const std::filesystem::path& tool, const std::vector<std::string>& 
   // A variable given in the setup replaces this process's of that name; a name alone removes it.
   auto givenInSetup = [&setup](std::string_view variable) {
     std::string_view name = variable.substr(0, variable.find('='));
-    return std::any_of(setup.environment.begin(), setup.environment.end(), [name](std::string_view given) {
-      return given.substr(0, given.find('=')) == name;
-    });
+    return std::any_of(setup.environment.begin(), setup.environment.end(),
+                       [name](std::string_view given) { return given.substr(0, given.find('=')) == name; });
   };
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
