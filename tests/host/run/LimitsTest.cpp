@@ -93,7 +93,7 @@ TEST(Limits, AClosedPipeStopsTheRunAsASignalDoes) {
     std::vector<std::string> arguments;
     std::function<bool()> prepare;
     std::set<std::string> kept;
-    bool wavUpToTheStop;  // b.wav holds the sound up to the stop, past what the reader took
+    bool wavUpToTheStop;  // b.wav holds the sound up to the stop, past what the reader took and short of the end
   };
   auto closedErrors = [] {
     int ends[2];
@@ -101,7 +101,8 @@ TEST(Limits, AClosedPipeStopsTheRunAsASignalDoes) {
     close(ends[0]);
     return dup2(ends[1], STDERR_FILENO) == STDERR_FILENO && Limit(RLIMIT_FSIZE, 150'000)();
   };
-  // The reader takes 9 s of sound, and goes while the song is being staged (9 s to 10.6 s).
+  // The reader takes 9 s of sound, and goes while the song is being staged (9 s to 10.6 s); the
+  // stop comes a moment later, when the signals' watcher has passed it on.
   const std::string readSomeOfIt = "\"$0\" \"$@\" | head -c 1800000 > /dev/null; exit \"${PIPESTATUS[0]}\"";
   const Case cases[] = {
       {"standard output",
@@ -130,7 +131,7 @@ TEST(Limits, AClosedPipeStopsTheRunAsASignalDoes) {
       ASSERT_TRUE(sound.read);
       double seconds = static_cast<double>(sound.samples.size()) / 2 / 49'716;
       EXPECT_GT(seconds, 1'800'000 / 4 / 49'716.0);
-      EXPECT_LT(seconds, 10.6);
+      EXPECT_LT(seconds, 14);
     }
   }
 }
@@ -205,28 +206,30 @@ TEST(Limits, SharedNamesAndNoDisplayLeaveEarlierFilesAlone) {
   const Case cases[] = {
       {{"--record", "old.txt"}, noDisplay, 1, "nightferry: no display to open the window on ("},
       {{"--record", "old.txt"}, deadDisplay, 1, "nightferry: no display to open the window on ("},
-      {{"--record", "old.txt", "--audio", "old.txt"}, {}, 2, "nightferry: two captures are named old.txt\n"},
-      {{"--headless", "--audio", "old.txt", "--audio", "./old.txt"},
+      {{"--record", "old.wav", "--audio", "old.wav"}, {}, 2, "nightferry: two captures are named old.wav\n"},
+      {{"--headless", "--audio", "old.wav", "--audio", "./old.wav"},
        {},
        2,
-       "nightferry: two captures are named ./old.txt\n"},
-      {{"--headless", "--at", "1:shot=a.png", "--at", "end:text=sub/../a.png"},
+       "nightferry: two captures are named ./old.wav\n"},
+      {{"--headless", "--at", "1:text=a.txt", "--at", "end:text=sub/../a.txt"},
        {},
        2,
-       "nightferry: two captures are named sub/../a.png\n"},
+       "nightferry: two captures are named sub/../a.txt\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
     TempFolder folder;
     std::filesystem::create_directory(folder.Path() / "sub");
     std::ofstream(folder.Path() / "old.txt") << "an earlier record\n";
+    std::ofstream(folder.Path() / "old.wav") << "an earlier sound\n";
     ToolRun end =
         testing_support::RunTool(ProgramPath(), c.arguments, {.folder = folder.Path(), .environment = c.environment});
     EXPECT_EQ(end.exitCode, c.exitCode);
     EXPECT_EQ(end.errors.rfind(c.error, 0), 0u) << end.errors;
     EXPECT_EQ(Lines(end.errors), 1) << end.errors;
     EXPECT_EQ(ReadFile(folder.Path() / "old.txt"), "an earlier record\n");
-    EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"old.txt", "sub"}));
+    EXPECT_EQ(ReadFile(folder.Path() / "old.wav"), "an earlier sound\n");
+    EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"old.txt", "old.wav", "sub"}));
   }
 }
 
