@@ -1,10 +1,8 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,17 +52,9 @@ void RemovePartsOfDeadRuns(const std::filesystem::path& target) {
   }
 }
 
-// Whether this process holds that capability, as the kernel weighs it.
-bool HasCapability(int capability) {
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
-  if (::syscall(SYS_capget, &header, sets) != 0) return false;
-  return (sets[capability / 32].effective & (1u << (capability % 32))) != 0;
-}
-
 // Why the rename that ends a capture could not replace the file under its name: in a sticky
-// folder (/tmp) only the file's owner, the folder's or a holder of CAP_FOWNER may. Trying the
-// rename itself would replace the file, so the kernel's rule is weighed instead.
+// folder (/tmp) only the file's owner, the folder's or root may. Trying the rename itself would
+// replace the file, so the kernel's rule is weighed instead.
 std::string WhyNotReplaceable(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
   struct stat existing {
@@ -73,8 +63,8 @@ std::string WhyNotReplaceable(const std::filesystem::path& target) {
     return {};
   }
   uid_t user = ::geteuid();
-  if ((holder.st_mode & S_ISVTX) == 0 || existing.st_uid == user || holder.st_uid == user) return {};
-  return HasCapability(CAP_FOWNER) ? std::string() : Reason(EPERM);
+  if ((holder.st_mode & S_ISVTX) == 0 || user == 0 || existing.st_uid == user || holder.st_uid == user) return {};
+  return Reason(EPERM);
 }
 
 // Puts the bytes out through `put(from, count, done)`, as many calls as it takes; returns 0, or
