@@ -40,6 +40,7 @@ bool DisplayMissing(benchmark::State& state) {
 host::HostOptions WindowOptions() {
   host::HostOptions options;
   options.timeOfDay = pc::TimeOfDay{21, 30, 0, 0};
+  options.scale = 3;  // 960 x 720, the size the figures are given for
   return options;
 }
 

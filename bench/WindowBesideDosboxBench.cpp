@@ -141,7 +141,9 @@ void WindowBesideDosbox(benchmark::State& state) {
       state.SkipWithError(error.what());
       return;
     }
-    MeasuredChild intro({testing_support::ProgramPath(), "--time-of-day", "21:30:00.00", "--renderer", renderer});
+    // At DOSBox's size: 3 x 320 x 240.
+    MeasuredChild intro(
+        {testing_support::ProgramPath(), "--time-of-day", "21:30:00.00", "--renderer", renderer, "--scale", "3"});
     std::unique_ptr<MeasuredChild> dosbox;
     if (setUp) dosbox = std::make_unique<MeasuredChild>(std::vector<std::string>{"dosbox", "-conf", setUp->Config()});
     state.counters["text_cpu_pct"] = CpuPercents({&intro}, TextFrom, TextTo)[0];
@@ -166,6 +168,7 @@ void WindowStartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     host::WindowReport report;
     host::HostOptions options;
+    options.scale = 3;
     auto start = std::chrono::steady_clock::now();
     host::RunWindow(
         options, [] { toolkit::WaitMs(50); }, {}, &report);

@@ -1,12 +1,14 @@
 #include "WindowDisplay.h"
 
 #include <filesystem>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 
 #include "SdlDisplay.h"
 #include "SurfaceDisplay.h"
 #include "WindowLayout.h"
+#include "host/message/ErrorLine.h"
 
 namespace host {
 
@@ -33,7 +35,16 @@ bool RenderNodePresent() {
 WindowDisplay::WindowDisplay(int scale, bool startFullscreen) : fullscreen(startFullscreen) {
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  Size size = DefaultWindowSize(scale, {usable.w, usable.h});
+  WindowScale chosen = ChooseWindowScale(scale, {usable.w, usable.h});
+  Size size = WindowSizeAt(chosen.scale);
+  if (chosen.reduced) {
+    auto sized = [](int times) {
+      Size at = WindowSizeAt(times);
+      return std::to_string(times) + " (" + std::to_string(at.width) + " x " + std::to_string(at.height) + ")";
+    };
+    SayError("--scale " + sized(scale) + " does not fit the screen's " + std::to_string(usable.w) + " x " +
+             std::to_string(usable.h) + "; the window opens at " + sized(chosen.scale));
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   window.reset(
       SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));

@@ -145,7 +145,7 @@ TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
 
   for (const char* shot : {"a.png", "b.png", "c.png"}) {
     host::RgbaImage shown = LoadPng(folder.Path() / (std::string("window") + shot));
-    ASSERT_EQ(shown.width, 960) << shot;
+    ASSERT_EQ(shown.width, 1280) << shot;  // the default window on a 1280 x 1024 screen
     EXPECT_GE(ShareShownAlike(shown, LoadPng(folder.Path() / (std::string("replay") + shot))), 0.999) << shot;
   }
   // The comparison tells neighbouring frames apart.

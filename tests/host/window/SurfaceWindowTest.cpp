@@ -110,7 +110,7 @@ TEST_P(WindowPath, ShowsTheReferenceScalingOfBothModesAndLetterboxesAfterAResize
     const pc::Frame& frame;
     host::Size window;
   };
-  for (const Shot& shot : {Shot{"shot1.png", text, {960, 720}}, Shot{"shot2.png", graphics, {960, 720}},
+  for (const Shot& shot : {Shot{"shot1.png", text, {1280, 960}}, Shot{"shot2.png", graphics, {1280, 960}},
                            Shot{"shot3.png", graphics, {1000, 500}}}) {
     host::RgbaImage shown = LoadPng(folder.Path() / shot.name);
     ASSERT_EQ(shown.width, shot.window.width) << shot.name;

@@ -8,19 +8,25 @@
 
 namespace {
 
-TEST(WindowLayout, TheDefaultSizeIs960x720OrTheLargestMultipleOf320x240ThatFits) {
+// The largest multiple of 320 x 240 that fits the usable screen, or the one asked for where it
+// fits; one that does not is reduced to what fits.
+TEST(WindowLayout, TheWindowIsTheLargestMultipleOf320x240ThatFitsOrTheOneAskedForWithin) {
   struct Case {
-    int scale;
+    int asked;
     host::Size usable;
-    host::Size expected;
+    int scale;
+    bool reduced;
   };
   for (const Case& c :
-       {Case{0, {1920, 1050}, {960, 720}}, Case{0, {1280, 700}, {640, 480}}, Case{0, {900, 700}, {640, 480}},
-        Case{0, {300, 200}, {320, 240}}, Case{4, {1280, 700}, {1280, 960}}, Case{1, {1920, 1080}, {320, 240}}}) {
-    host::Size size = host::DefaultWindowSize(c.scale, c.usable);
-    EXPECT_EQ(size.width, c.expected.width) << c.scale << " " << c.usable.width << "x" << c.usable.height;
-    EXPECT_EQ(size.height, c.expected.height) << c.scale << " " << c.usable.width << "x" << c.usable.height;
+       {Case{0, {1920, 1050}, 4, false}, Case{0, {1280, 1024}, 4, false}, Case{0, {1280, 700}, 2, false},
+        Case{0, {3840, 2130}, 8, false}, Case{0, {300, 200}, 1, false}, Case{4, {1280, 1024}, 4, false},
+        Case{1, {1920, 1080}, 1, false}, Case{16, {1280, 1024}, 4, true}, Case{3, {900, 700}, 2, true},
+        Case{2, {300, 200}, 1, true}, Case{0, {0, 0}, 3, false}, Case{16, {0, 0}, 16, false}}) {
+    host::WindowScale chosen = host::ChooseWindowScale(c.asked, c.usable);
+    EXPECT_EQ(chosen.scale, c.scale) << c.asked << " " << c.usable.width << "x" << c.usable.height;
+    EXPECT_EQ(chosen.reduced, c.reduced) << c.asked << " " << c.usable.width << "x" << c.usable.height;
   }
+  EXPECT_EQ(host::WindowSizeAt(4), (host::Size{1280, 960}));
 }
 
 TEST(WindowLayout, ThePictureIsTheLargestCentred4To3RectangleWithBarsAroundIt) {

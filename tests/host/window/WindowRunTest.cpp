@@ -13,6 +13,7 @@
 
 #include "XvfbFixture.h"
 #include "host/picture/Image.h"
+#include "host/picture/PictureLayout.h"
 #include "host/picture/VgaFont.h"
 #include "host/window/Window.h"
 #include "pc/CurrentMachine.h"
@@ -111,8 +112,8 @@ TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResiz
   EXPECT_GE(ticks, 26);  // the timer ticks ran on the machine's timeline, about 18 a second
 
   host::RgbaImage text = LoadPng(folder.Path() / "shot1.png");
-  ASSERT_EQ(text.width, 960);  // the default window on a 1280 x 1024 screen
-  ASSERT_EQ(text.height, 720);
+  ASSERT_EQ(text.width, 1280);  // the default window on a 1280 x 1024 screen: 4 x 320 x 240
+  ASSERT_EQ(text.height, 960);
   const std::string prompt = "C:\\>NIGHTFRY";
   for (int column = 0; column < 80; ++column) {
     auto character = static_cast<std::uint8_t>(column < static_cast<int>(prompt.size()) ? prompt[column] : ' ');
@@ -125,13 +126,13 @@ TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResiz
   }
 
   host::RgbaImage graphics = LoadPng(folder.Path() / "shot2.png");
-  ASSERT_EQ(graphics.width, 960);
-  ASSERT_EQ(graphics.height, 720);
-  for (auto [x, y] : {std::pair{0, 0}, std::pair{470, 360}, std::pair{0, 719}}) {
+  ASSERT_EQ(graphics.width, 1280);
+  ASSERT_EQ(graphics.height, 960);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{630, 480}, std::pair{0, 959}}) {
     EXPECT_EQ(graphics.Pixel(x, y)[0], 255) << x << "," << y;
     EXPECT_EQ(graphics.Pixel(x, y)[2], 0) << x << "," << y;
   }
-  for (auto [x, y] : {std::pair{959, 0}, std::pair{490, 360}, std::pair{959, 719}}) {
+  for (auto [x, y] : {std::pair{1279, 0}, std::pair{650, 480}, std::pair{1279, 959}}) {
     EXPECT_EQ(graphics.Pixel(x, y)[0], 0) << x << "," << y;
     EXPECT_EQ(graphics.Pixel(x, y)[2], 255) << x << "," << y;
   }
@@ -152,6 +153,33 @@ TEST_F(WindowOnXvfb, ShowsThePromptAndTheGraphicsAt4To3AndLetterboxesAfterAResiz
 }
 
 // Each way of ending a run from outside: at once, with its own exit code, nothing left behind.
+// A scale that fits is taken; a larger one is reduced to what fits, with one line.
+TEST_F(WindowOnXvfb, AScaleLargerThanTheScreenIsReducedToWhatFits) {
+  struct Case {
+    const char* scale;
+    host::Size window;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"2", {640, 480}, ""},
+      {"16",
+       {1280, 960},
+       "nightferry: --scale 16 (5120 x 3840) does not fit the screen's 1280 x 1024; the window opens at 4 (1280 x "
+       "960)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    std::filesystem::path shot = folder.Path() / (std::string(c.scale) + ".png");
+    host::HostOptions options = testing_support::GoodOptions({"--scale", c.scale, "--at", "0.1:shot=" + shot.string()});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host::RunWindow(options, [] { Wait(200); }, {}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    host::RgbaImage shown = LoadPng(shot);
+    EXPECT_EQ(shown.width, c.window.width);
+    EXPECT_EQ(shown.height, c.window.height);
+  }
+}
+
 TEST_F(WindowOnXvfb, ClosingTheWindowOrASignalEndsTheRunCleanly) {
   struct Case {
     const char* name;
