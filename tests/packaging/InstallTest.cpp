@@ -63,6 +63,15 @@ TEST_F(Install, ManualPagesReadWithoutWarnings) {
   }
 }
 
+// Both installed programs start from the prefix alone and say their version.
+TEST_F(Install, BothInstalledProgramsSayTheirVersion) {
+  for (const char* program : {"nightferry", "nightferry-hsc"}) {
+    ToolRun version = RunTool(Prefix() / "bin" / program, {"--version"});
+    EXPECT_EQ(version.exitCode, 0) << program << ": " << version.errors;
+    EXPECT_EQ(version.out.rfind(std::string(program) + " " + NIGHTFERRY_PROJECT_VERSION, 0), 0u) << version.out;
+  }
+}
+
 // The menu starts the installed program by name and shows the installed icon.
 TEST_F(Install, TheMenuEntryIsValidAndNamesWhatIsInstalled) {
   std::filesystem::path entry = Prefix() / "share/applications/nightferry.desktop";
