@@ -23,19 +23,20 @@ std::string ShownName(const AtomicFile& file) {
 
 }  // namespace
 
-VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart)
+VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart, pc::Nanoseconds start)
     : file(path),
       media(OpenMediaWriter(MediaUrl(file), ShownName(file), AtConstantRate(path))),
-      frames(*media, AtConstantRate(path), shownAtStart) {}
+      frames(*media, AtConstantRate(path), shownAtStart),
+      origin(start) {}
 
 VideoCapture::~VideoCapture() = default;
 
-void VideoCapture::AddFrame(const pc::Frame& frame, pc::Nanoseconds time) { frames.AddFrame(frame, time); }
+void VideoCapture::AddFrame(const pc::Frame& frame, pc::Nanoseconds time) { frames.AddFrame(frame, time - origin); }
 
 void VideoCapture::AddAudio(std::span<const std::int16_t> stereo) { media->SendSound(stereo); }
 
 void VideoCapture::Finish(pc::Nanoseconds end) {
-  frames.Finish(end);
+  frames.Finish(end - origin);
   media->Finish();
   media.reset();
   file.Commit();

@@ -24,15 +24,16 @@ class MediaWriter;
 // with one line when it cannot be written.
 class VideoCapture {
  public:
-  // `shownAtStart` is what the screen shows at time 0.
-  VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart);
+  // `shownAtStart` is what the screen shows at `origin`, the instant of the run's timeline that the
+  // video counts its time from: 0 for a video of the whole run. Times given later are the run's.
+  VideoCapture(const std::filesystem::path& path, const pc::Frame& shownAtStart, pc::Nanoseconds origin = 0);
   ~VideoCapture();
   VideoCapture(const VideoCapture&) = delete;
   VideoCapture& operator=(const VideoCapture&) = delete;
 
   // A frame latched at `time`: the screen shows it until the next one.
   void AddFrame(const pc::Frame& frame, pc::Nanoseconds time);
-  // The chip's stereo samples, in order from time 0.
+  // The chip's stereo samples, in order from the origin.
   void AddAudio(std::span<const std::int16_t> stereo);
   // The run ended at `end`.
   void Finish(pc::Nanoseconds end);
@@ -43,6 +44,7 @@ class VideoCapture {
   AtomicFile file;  // the video module writes it by its temporary name
   std::unique_ptr<MediaWriter> media;
   VideoFrames frames;
+  pc::Nanoseconds origin;
 };
 
 }  // namespace host

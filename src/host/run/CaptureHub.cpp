@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 #include "host/message/ErrorLine.h"
 
@@ -28,18 +30,21 @@ CaptureHub::CaptureHub(pc::Machine& target, const HostOptions& options, const pc
   if (!options.oplFiles.empty()) opl.emplace(options.oplFiles, machine.Chip());
   if (options.record) record.emplace_back(*options.record, startTime, options.cursor);
 
-  if (frontEnd.frames || !videos.empty()) {
+  if (frontEnd.frames || !videos.empty() || frontEnd.liveVideos) {
     machine.SetFrameSink([this](const pc::Frame& frame) {
       if (frontEnd.frames) frontEnd.frames(frame);
+      if (liveVideoAsked.load(std::memory_order_acquire)) TakeLiveVideoRequest(frame);
       Feed(videos, [&](VideoCapture& video) { video.AddFrame(frame, machine.Now()); });
+      FeedLiveVideo([&](VideoCapture& video) { video.AddFrame(frame, machine.Now()); });
       if (progress && !videos.empty()) progress->Show(machine.Now());
     });
   }
-  if (frontEnd.sound || !wavs.empty() || !videos.empty()) {
+  if (frontEnd.sound || !wavs.empty() || !videos.empty() || frontEnd.liveVideos) {
     machine.SetAudioSink([this](std::span<const std::int16_t> samples) {
       if (frontEnd.sound) frontEnd.sound(samples);
       Feed(wavs, [&](WavWriter& wav) { wav.Append(samples); });
       Feed(videos, [&](VideoCapture& video) { video.AddAudio(samples); });
+      FeedLiveVideo([&](VideoCapture& video) { video.AddAudio(samples); });
     });
   }
   if (!record.empty()) {
@@ -91,16 +96,19 @@ bool CaptureHub::Failed(std::string_view line) {
 }
 
 bool CaptureHub::StopVideosOn(dev_t disk) {
-  bool stopped = false;
-  for (auto video = videos.begin(); video != videos.end();) {
-    if (video->File().Disk() != disk) {
-      ++video;
-      continue;
+  bool stopped = false, wasLive = !liveVideo.empty();
+  for (std::list<VideoCapture>* list : {&videos, &liveVideo}) {
+    for (auto video = list->begin(); video != list->end();) {
+      if (video->File().Disk() != disk) {
+        ++video;
+        continue;
+      }
+      Failed(video->File().FailureLine(std::strerror(ENOSPC)));
+      video = list->erase(video);
+      stopped = true;
     }
-    Failed(video->File().FailureLine(std::strerror(ENOSPC)));
-    video = videos.erase(video);
-    stopped = true;
   }
+  if (wasLive && liveVideo.empty()) LiveVideoDropped();
   return stopped;
 }
 
@@ -108,6 +116,63 @@ template <typename Capture, typename Step>
 void CaptureHub::Complete(std::list<Capture>& captures, Step step) {
   Feed(captures, step);
   captures.clear();
+}
+
+void CaptureHub::StartLiveVideo(const std::filesystem::path& path) {
+  std::lock_guard lock(liveVideoMutex);
+  liveVideoStart = path;
+  liveVideoEnd = false;
+  liveVideoWanted.store(true, std::memory_order_release);
+  liveVideoAsked.store(true, std::memory_order_release);
+}
+
+void CaptureHub::EndLiveVideo() {
+  std::lock_guard lock(liveVideoMutex);
+  liveVideoStart.reset();
+  liveVideoEnd = true;
+  liveVideoWanted.store(false, std::memory_order_release);
+  liveVideoAsked.store(true, std::memory_order_release);
+}
+
+void CaptureHub::TakeLiveVideoRequest(const pc::Frame& frame) {
+  std::optional<std::filesystem::path> start;
+  bool end = false;
+  {
+    std::lock_guard lock(liveVideoMutex);
+    liveVideoAsked.store(false, std::memory_order_relaxed);
+    start = std::exchange(liveVideoStart, std::nullopt);
+    end = std::exchange(liveVideoEnd, false);
+  }
+  if (end && !liveVideo.empty()) FinishLiveVideo();
+  if (!start || !liveVideo.empty()) return;
+  // The sound so far was handed over just before this refresh: the video's sound starts here too.
+  if (RunStep([&] { liveVideo.emplace_back(*start, frame, machine.Now()); }, true)) {
+    liveVideoPath = *start;
+    Say("recording " + liveVideoPath.filename().string());
+  } else {
+    LiveVideoDropped();
+  }
+}
+
+template <typename Step>
+void CaptureHub::FeedLiveVideo(Step step) {
+  if (liveVideo.empty()) return;
+  Feed(liveVideo, step);
+  if (liveVideo.empty()) LiveVideoDropped();
+}
+
+void CaptureHub::FinishLiveVideo() {
+  bool saved = false;
+  Complete(liveVideo, [&](VideoCapture& video) {
+    video.Finish(machine.Now());
+    saved = true;
+  });
+  if (saved) Say("saved " + liveVideoPath.filename().string());
+}
+
+void CaptureHub::LiveVideoDropped() {
+  std::lock_guard lock(liveVideoMutex);
+  if (!liveVideoStart) liveVideoWanted.store(false, std::memory_order_release);
 }
 
 void CaptureHub::Say(std::string_view line) {
@@ -133,6 +198,7 @@ int CaptureHub::EndRun(int programExitCode, const std::function<bool()>& stopped
   machine.SyncAudio();
   Complete(wavs, [](WavWriter& wav) { wav.Close(); });
   Complete(videos, [this](VideoCapture& video) { video.Finish(machine.Now()); });
+  if (!liveVideo.empty()) FinishLiveVideo();
   Complete(record, [](SessionRecord& lines) { lines.Close(); });
   if (opl) {
     for (const std::string& failure : opl->Finish()) Failed(failure);

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <atomic>
 #include <list>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -24,6 +26,7 @@ struct FrontEndOutlets {
   std::function<void(const pc::Frame&)> frames;              // every latched frame, e.g. to a window
   std::function<void(std::span<const std::int16_t>)> sound;  // every stereo sample, e.g. to a sound device
   ActionRunner::ShotTaker shots;                             // shot= of what it shows; empty: the latched frame
+  bool liveVideos = false;  // whether the front end starts videos during the run (StartLiveVideo)
 };
 
 // Everything a run writes as it goes, for every front end: the WAV, the video, the OPL log, the
@@ -52,6 +55,15 @@ class CaptureHub {
   // the process's exit code.
   int EndRun(int programExitCode, const std::function<bool()>& stoppedFromOutside);
 
+  // Any thread, with FrontEndOutlets' liveVideos: a video of the run from the next refresh on,
+  // as --video writes one but with its time counted from that refresh; EndLiveVideo ends it at
+  // the refresh after and puts it in place. Each names the file in one line on standard error;
+  // one that fails is a failed capture of the run. One such video at a time.
+  void StartLiveVideo(const std::filesystem::path& path);
+  void EndLiveVideo();
+  // Any thread: whether a live video is asked for and has not failed.
+  bool LiveVideoWanted() const { return liveVideoWanted.load(std::memory_order_acquire); }
+
  private:
   void Say(std::string_view line);
   // Runs one step of a capture; false, after its line, when it failed.
@@ -65,6 +77,14 @@ class CaptureHub {
   // Feeds the captures their last step; they are over then, whole or dropped.
   template <typename Capture, typename Step>
   void Complete(std::list<Capture>& captures, Step step);
+  // The program's thread, at a refresh: starts or ends the live video asked for.
+  void TakeLiveVideoRequest(const pc::Frame& frame);
+  template <typename Step>
+  void FeedLiveVideo(Step step);
+  // Completes the live video and names it.
+  void FinishLiveVideo();
+  // The live video failed: it is no longer wanted, unless a new one was asked for meanwhile.
+  void LiveVideoDropped();
 
   pc::Machine& machine;
   FrontEndOutlets frontEnd;
@@ -72,10 +92,18 @@ class CaptureHub {
   // Lists: a capture never moves once it is made.
   std::list<WavWriter> wavs;
   std::list<VideoCapture> videos;
+  std::list<VideoCapture> liveVideo;  // none or one
+  std::filesystem::path liveVideoPath;
   std::optional<OplCapture> opl;    // one log of the chip for all its files
   std::list<SessionRecord> record;  // none or one
   ActionRunner actions;
   bool captureFailed = false;
+  // What the front end asked of the live video, for the next refresh: a file to start, or an end.
+  std::mutex liveVideoMutex;
+  std::optional<std::filesystem::path> liveVideoStart;
+  bool liveVideoEnd = false;
+  std::atomic<bool> liveVideoAsked{false};
+  std::atomic<bool> liveVideoWanted{false};
 };
 
 }  // namespace host
