@@ -1,5 +1,6 @@
 #include "NumberedShots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -10,37 +11,37 @@
 
 namespace host {
 
-namespace {
-std::string Numbered(int number, bool enlarged) {
-  char name[64];
-  std::snprintf(name, sizeof name, "nightferry-%04d", number);
-  std::string file = name;
-  if (enlarged) file += "-" + std::to_string(AspectPictureSize.width) + "x" + std::to_string(AspectPictureSize.height);
-  return file + ".png";
+std::vector<std::filesystem::path> NextNumberedFiles(const std::filesystem::path& folder, int& last,
+                                                     std::initializer_list<std::string_view> endings) {
+  std::vector<std::filesystem::path> files;
+  // Numbers already taken, by this run or an earlier one, are passed over. A folder that cannot
+  // be looked into takes the next number, and the file then says why it cannot be written.
+  auto taken = [](const std::filesystem::path& file) {
+    std::error_code unreadable;
+    return std::filesystem::exists(file, unreadable);
+  };
+  do {
+    ++last;
+    char stem[32];
+    std::snprintf(stem, sizeof stem, "nightferry-%04d", last);
+    files.clear();
+    for (std::string_view ending : endings) files.push_back(folder / (stem + std::string(ending)));
+  } while (std::any_of(files.begin(), files.end(), taken));
+  return files;
 }
-}  // namespace
 
 bool NumberedShots::Save(const pc::Frame& frame) {
-  // Numbers already taken, by this run or an earlier one, are passed over. A folder that cannot
-  // be looked into takes the next number, and the save then says why it cannot be written.
-  auto taken = [this](const std::string& name) {
-    std::error_code unreadable;
-    return std::filesystem::exists(folder / name, unreadable);
-  };
-  std::string raw, enlarged;
-  do {
-    ++lastNumber;
-    raw = Numbered(lastNumber, false);
-    enlarged = Numbered(lastNumber, true);
-  } while (taken(raw) || taken(enlarged));
+  std::string enlarged =
+      "-" + std::to_string(AspectPictureSize.width) + "x" + std::to_string(AspectPictureSize.height) + ".png";
+  std::vector<std::filesystem::path> files = NextNumberedFiles(folder, lastNumber, {".png", enlarged});
   try {
-    SaveScreenShot(folder / raw, frame);
-    SaveAspectShot(folder / enlarged, frame);
+    SaveScreenShot(files[0], frame);
+    SaveAspectShot(files[1], frame);
   } catch (const std::runtime_error& error) {
     SayError(error.what());
     return false;
   }
-  SayError("saved " + raw + " and " + enlarged);
+  SayError("saved " + files[0].filename().string() + " and " + files[1].filename().string());
   return true;
 }
 

@@ -186,7 +186,7 @@ const char* UsageText() {
          "  --record FILE|-          window: write the start options and every key and mouse\n"
          "                           motion as it reaches the program, as a script\n"
          "  --audio FILE.wav|-       record the sound of the whole run\n"
-         "  --video FILE.mp4|FILE.mkv|mkv:-  headless: record picture and sound of the whole run\n"
+         "  --video FILE.mp4|FILE.mkv|mkv:-  record picture and sound of the whole run\n"
          "  --opl FILE.vgm|FILE.dro|vgm:-|dro:-  log every write to the OPL2 chip, with its time\n"
          "  --fullscreen, --scale N  window: start fullscreen, or N times 320 x 240\n"
          "  --renderer auto|software|gpu  window: who draws it (auto: a GPU if there is one)\n"
@@ -342,7 +342,6 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   if (options.headless && firstForTheWindow != nullptr) {
     return fail(firstForTheWindow->name, "is for the window, not --headless");
   }
-  if (!options.videoFiles.empty() && !options.headless) return fail("--video", "records only with --headless");
   return parsed;
 }
 

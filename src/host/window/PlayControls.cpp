@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -36,14 +37,26 @@ void PlayControls::ToggleMute() {
   Apply();
 }
 
+void PlayControls::ShowRecording(bool now) {
+  if (recording == now) return;
+  recording = now;
+  Apply();
+}
+
 void PlayControls::Apply() {
   bool running = !paused && FastForwarding();
   machine.SetPacing(paused ? pc::Pacing::Paused : running ? pc::Pacing::FastForward : pc::Pacing::WallClock);
   audio.Pause(paused);
   audio.SetVolume(muted ? 0 : volume);
-  std::string state = paused ? "paused" : running ? "fast-forward" : "";
-  std::string sound = muted ? "muted" : volume < FullVolume ? "volume " + std::to_string(volume) + "%" : "";
-  display.ShowStateInTitle(state.empty() || sound.empty() ? state + sound : state + ", " + sound);
+  std::vector<std::string> states;
+  if (recording) states.push_back("recording");
+  if (paused) states.push_back("paused");
+  if (running) states.push_back("fast-forward");
+  if (muted) states.push_back("muted");
+  if (!muted && volume < FullVolume) states.push_back("volume " + std::to_string(volume) + "%");
+  std::string title;
+  for (const std::string& state : states) title += (title.empty() ? "" : ", ") + state;
+  display.ShowStateInTitle(title);
 }
 
 }  // namespace host

@@ -8,8 +8,8 @@
 namespace host {
 
 // What the window's own keys do to the run as it plays: pause, fast-forward, the volume and
-// mute, each said in the window's title. None of it touches the timeline, so captures and the
-// record are those of the run without them. Main thread, but for FastForwarding.
+// mute, each said in the window's title, with a video being written. None of it touches the timeline, so captures and
+// the record are those of the run without them. Main thread, but for FastForwarding.
 class PlayControls {
  public:
   PlayControls(pc::Machine& machine, SdlAudio& audio, WindowDisplay& display, int volume);
@@ -25,6 +25,8 @@ class PlayControls {
   // Up or down by steps of a tenth of the full level; either ends a mute.
   void StepVolume(int steps);
   void ToggleMute();
+  // Whether a video of the session is being written, for the title.
+  void ShowRecording(bool recording);
 
  private:
   void Apply();
@@ -36,6 +38,7 @@ class PlayControls {
   std::atomic<bool> fastForward{false};
   int volume;
   bool muted = false;
+  bool recording = false;
 };
 
 }  // namespace host

@@ -95,12 +95,14 @@ std::optional<PcKey> PcKeyAt(const SDL_Keysym& key) {
 }  // namespace
 
 std::optional<WindowHotkey> WindowHotkeyFor(const SDL_Keysym& key) {
-  bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0;
+  bool ctrl = (key.mod & KMOD_CTRL) != 0, alt = (key.mod & KMOD_ALT) != 0, shift = (key.mod & KMOD_SHIFT) != 0;
   switch (key.scancode) {
     case SDL_SCANCODE_F11: return WindowHotkey::Fullscreen;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return alt ? std::optional(WindowHotkey::Fullscreen) : std::nullopt;
-    case SDL_SCANCODE_F5: return ctrl ? std::optional(WindowHotkey::Shot) : std::nullopt;
+    case SDL_SCANCODE_F5:
+      if (!ctrl) return std::nullopt;
+      return alt || shift ? WindowHotkey::Video : WindowHotkey::Shot;
     // Ctrl+Pause is Ctrl-Break, the program's.
     case SDL_SCANCODE_PAUSE: return alt && !ctrl ? std::optional(WindowHotkey::Pause) : std::nullopt;
     case SDL_SCANCODE_F12: return alt && !ctrl ? std::optional(WindowHotkey::FastForward) : std::nullopt;

@@ -11,6 +11,7 @@ namespace host {
 enum class WindowHotkey {
   Fullscreen,   // Alt+Enter, F11
   Shot,         // Ctrl+F5
+  Video,        // Ctrl+Alt+F5, or Ctrl+Shift+F5 where the desktop keeps Ctrl+Alt+F5 for its consoles
   Pause,        // Alt+Pause
   FastForward,  // Alt+F12, while held
   Mute,         // Ctrl+F6

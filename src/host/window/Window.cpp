@@ -82,6 +82,7 @@ class WindowRun {
       };
     }
     outlets.shots = [this](const std::filesystem::path& path) { shots.Take(path); };
+    outlets.liveVideos = true;
     captures.emplace(machine, options, startTime, describeProgram, std::move(outlets));
   }
 
@@ -134,6 +135,7 @@ class WindowRun {
         if (windowClosed) return 0;
         if (programEnded) return -1;
         bool fresh = mailbox.TakeNewest(current);
+        controls.ShowRecording(captures->LiveVideoWanted());  // a video that failed ends by itself
         if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
           shots.Finish(SaveShot(*shot));
         } else if (fresh || redraw) {
@@ -201,12 +203,24 @@ class WindowRun {
     switch (hotkey) {
       case WindowHotkey::Fullscreen: display.ToggleFullscreen(); break;
       case WindowHotkey::Shot: numberedShots.Save(current.frame); break;
+      case WindowHotkey::Video: ToggleVideo(); break;
       case WindowHotkey::Pause: controls.TogglePause(); break;
       case WindowHotkey::FastForward: controls.HoldFastForward(true); break;
       case WindowHotkey::Mute: controls.ToggleMute(); break;
       case WindowHotkey::VolumeDown: controls.StepVolume(-1); break;
       case WindowHotkey::VolumeUp: controls.StepVolume(1); break;
     }
+  }
+
+  // A video of the session from the next refresh, into the current folder under the next free
+  // number; or the end of the one going.
+  void ToggleVideo() {
+    if (captures->LiveVideoWanted()) {
+      captures->EndLiveVideo();
+    } else {
+      captures->StartLiveVideo(NextNumberedFiles({}, lastVideoNumber, {".mp4"}).front());
+    }
+    controls.ShowRecording(captures->LiveVideoWanted());
   }
 
   // One picture width of motion spans the driver's 640 units, one picture height its 200.
@@ -232,6 +246,7 @@ class WindowRun {
   std::optional<CaptureHub> captures;  // once the start screen is set
   std::promise<void> returned;         // kept when the program has returned, before its captures end
   NumberedShots numberedShots;         // into the current folder
+  int lastVideoNumber = 0;             // of the videos there
   MotionToUnits motionX, motionY;
   bool windowClosed = false;
   std::atomic<bool> programEnded{false};

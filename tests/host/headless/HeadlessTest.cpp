@@ -137,7 +137,6 @@ TEST(Options, ErrorsNameTheBadOption) {
       {{"--renderer"}, "--renderer"},
       {{"--headless", "--video", "a.avi"}, "--video a.avi"},
       {{"--headless", "--video"}, "--video"},
-      {{"--video", "a.mp4"}, "--video"},
       {{"--at", "1:shot43="}, "--at 1:shot43="},
       {{"--volume", "101"}, "--volume 101"},
       {{"--volume", "-1"}, "--volume -1"},

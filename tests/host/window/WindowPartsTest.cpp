@@ -116,6 +116,8 @@ TEST(SdlKeys, TheWindowsOwnKeysAreTheHostsAndLeaveTheProgramsAlone) {
            Case{SDL_SCANCODE_F11, KMOD_LSHIFT, WindowHotkey::Fullscreen},
            Case{SDL_SCANCODE_F5, KMOD_LCTRL, WindowHotkey::Shot},
            Case{SDL_SCANCODE_F5, KMOD_RCTRL, WindowHotkey::Shot},
+           Case{SDL_SCANCODE_F5, KMOD_LCTRL | KMOD_LALT, WindowHotkey::Video},
+           Case{SDL_SCANCODE_F5, KMOD_RCTRL | KMOD_LSHIFT, WindowHotkey::Video},
            Case{SDL_SCANCODE_PAUSE, KMOD_LALT, WindowHotkey::Pause},
            Case{SDL_SCANCODE_F12, KMOD_RALT, WindowHotkey::FastForward},
            Case{SDL_SCANCODE_F6, KMOD_LCTRL, WindowHotkey::Mute},
