@@ -27,6 +27,13 @@ void ActionRunner::Arm(const std::vector<ScriptedAction>& actions) {
       case ScriptedAction::When::AtEnd: endActions.push_back(action); break;
     }
   }
+  machine.SetKeyDiscardObserver([this](pc::Nanoseconds instant) {
+    if (!scriptedKeyInstants.contains(instant)) return;
+    char line[80];
+    std::snprintf(line, sizeof line, "the key at %.3f s was thrown away by the program",
+                  static_cast<double>(instant) / 1e9);
+    SayError(line);
+  });
   if (!modeActions.empty()) {
     machine.SetModeChangeHook([this] {
       ++modeChanges;
@@ -95,6 +102,7 @@ void ActionRunner::Perform(const ScriptedAction& action) {
       pc::InputEvent event;
       event.kind = pc::InputEvent::Kind::Key;
       event.key = action.key;
+      scriptedKeyInstants.insert(machine.Now());
       machine.ApplyInput(event);
       break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "Options.h"
@@ -21,7 +22,8 @@ class ActionRunner {
 
   ActionRunner(pc::Machine& target, ProgramDescriber describer, ShotTaker shotTaker, CaptureStep captureStep);
 
-  // Timed actions go on the clock; mode-change actions run before every video mode change.
+  // Timed actions go on the clock; mode-change actions run before every video mode change. A
+  // scripted key that the program throws away unread is named on standard error then.
   void Arm(const std::vector<ScriptedAction>& actions);
   void RunEndActions();
   void Perform(const ScriptedAction& action);
@@ -36,6 +38,7 @@ class ActionRunner {
   std::vector<ScriptedAction> modeActions;
   std::vector<ScriptedAction> endActions;
   int modeChanges = 0;
+  std::set<pc::Nanoseconds> scriptedKeyInstants;
 };
 
 // The file of a capture: "{n}" in a mode-change action's file name counts the changes, so each

@@ -14,6 +14,7 @@ void BiosKeyboardService(Machine& machine, Registers& registers) {
     case 0x00:
     case 0x10:
       while (!keyboard::Pop(machine.BiosData(), key)) machine.WaitFor(KeyReadPollNs);
+      machine.KeyRead();
       registers.ax = key.Word();
       break;
     case 0x01:

@@ -134,11 +134,26 @@ void Machine::ApplyInput(const InputEvent& event) {
   } else if (event.key.Word() == CtrlBreakKeyStroke.Word()) {
     // The BIOS empties its buffer, stores a zero word and raises its break flag.
     biosData.SetWord(BiosDataArea::KeyboardHeadOffset, biosData.Word(BiosDataArea::KeyboardTailOffset));
-    keyboard::Push(biosData, event.key);
+    waitingKeyInstants.clear();
+    if (keyboard::Push(biosData, event.key)) waitingKeyInstants.push_back(now);
     std::uint8_t breakFlag = biosData.Byte(BiosDataArea::BreakFlagOffset) | BiosDataArea::BreakPressed;
     biosData.SetByte(BiosDataArea::BreakFlagOffset, breakFlag);
-  } else {
-    keyboard::Push(biosData, event.key);
+  } else if (keyboard::Push(biosData, event.key)) {
+    waitingKeyInstants.push_back(now);
+  }
+}
+
+void Machine::KeyRead() {
+  if (!waitingKeyInstants.empty()) waitingKeyInstants.pop_front();
+}
+
+void Machine::BiosDataWritten() {
+  if (waitingKeyInstants.empty()) return;  // most writes: the cursor, with no key waiting
+  std::size_t waiting = keyboard::Contents(biosData).size();
+  while (waitingKeyInstants.size() > waiting) {
+    Nanoseconds instant = waitingKeyInstants.front();
+    waitingKeyInstants.pop_front();
+    if (keyDiscardObserver) keyDiscardObserver(instant);
   }
 }
 

@@ -135,6 +135,13 @@ class Machine {
   void SetInputObserver(std::function<void(Nanoseconds, const InputEvent&)> observer) {
     inputObserver = std::move(observer);
   }
+  // Called on the program's thread when the program moves the BIOS buffer's head past keys from
+  // outside that it never read (it empties the buffer), with the instant each was applied.
+  void SetKeyDiscardObserver(std::function<void(Nanoseconds)> observer) { keyDiscardObserver = std::move(observer); }
+  // Program's thread: the BIOS's keyboard service took the oldest key; the program wrote into
+  // the BIOS data area. They keep the instants of the waiting keys in step with the buffer.
+  void KeyRead();
+  void BiosDataWritten();
   // Any thread: ends the program at its next contact with the machine.
   void RequestStop(int exitCode);
   // Any thread: how the real clock paces the timeline from its next refresh on. Whatever came
@@ -203,6 +210,8 @@ class Machine {
   std::function<void(std::uint16_t, std::uint8_t)> portWriteObserver;
   std::function<void(std::span<const std::int16_t>)> audioSink;
   std::function<void(Nanoseconds, const InputEvent&)> inputObserver;
+  std::function<void(Nanoseconds)> keyDiscardObserver;
+  std::deque<Nanoseconds> waitingKeyInstants;  // of the keys from outside in the BIOS buffer, oldest first
 
   // What crosses from other threads: posted input and the stop's exit code under the lock.
   std::shared_ptr<RealClockWait> realClockWait;

@@ -62,6 +62,7 @@ void PokeByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
   Machine& machine = CurrentMachine();
   if (segment == BiosDataArea::Segment) {
     machine.BiosData().SetByte(offset, value);
+    machine.BiosDataWritten();
     return;
   }
   std::uint8_t* bytes = VideoBytes(machine, segment, offset);
@@ -79,6 +80,7 @@ std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
   if (segment == BiosDataArea::Segment) {
     CurrentMachine().BiosData().SetWord(offset, value);
+    CurrentMachine().BiosDataWritten();
     return;
   }
   PokeByte(segment, offset, static_cast<std::uint8_t>(value));
