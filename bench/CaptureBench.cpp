@@ -265,7 +265,8 @@ void CaptureBesideFfmpeg(benchmark::State& state, const char* extension, const h
         pc::Frame start;
         machine.Video().Latch(machine.Refreshes() - 1, start);
         frames.emplace(dump, constantRate, start);
-        machine.SetFrameSink([&](const pc::Frame& frame) { frames->AddFrame(frame, machine.Now()); });
+        machine.SetFrameSink(
+            [&](const pc::Frame& frame, bool changed) { frames->AddFrame(frame, machine.Now(), changed); });
       },
       [&](pc::Machine& machine) { frames->Finish(machine.Now()); });
   fs::path ours = folder / (std::string("ours") + extension);

@@ -31,7 +31,9 @@ VideoCapture::VideoCapture(const std::filesystem::path& path, const pc::Frame& s
 
 VideoCapture::~VideoCapture() = default;
 
-void VideoCapture::AddFrame(const pc::Frame& frame, pc::Nanoseconds time) { frames.AddFrame(frame, time - origin); }
+void VideoCapture::AddFrame(const pc::Frame& frame, pc::Nanoseconds time, bool changed) {
+  frames.AddFrame(frame, time - origin, changed);
+}
 
 void VideoCapture::AddAudio(std::span<const std::int16_t> stereo) { media->SendSound(stereo); }
 

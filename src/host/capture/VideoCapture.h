@@ -31,8 +31,9 @@ class VideoCapture {
   VideoCapture(const VideoCapture&) = delete;
   VideoCapture& operator=(const VideoCapture&) = delete;
 
-  // A frame latched at `time`: the screen shows it until the next one.
-  void AddFrame(const pc::Frame& frame, pc::Nanoseconds time);
+  // A frame latched at `time`: the screen shows it until the next one; `changed` as the machine
+  // says (VideoFrames.h).
+  void AddFrame(const pc::Frame& frame, pc::Nanoseconds time, bool changed);
   // The chip's stereo samples, in order from the origin.
   void AddAudio(std::span<const std::int16_t> stereo);
   // The run ended at `end`.

@@ -1,5 +1,7 @@
 #include "VideoFrames.h"
 
+#include <utility>
+
 #include "MediaWriter.h"
 
 namespace host {
@@ -16,7 +18,8 @@ VideoFrames::VideoFrames(MediaWriter& writer, bool isConstantRate, const pc::Fra
     : media(writer), constantRate(isConstantRate), shown(shownAtStart) {}
 
 void VideoFrames::SendShown(pc::Nanoseconds from, pc::Nanoseconds to) {
-  bool changed = renderer.Render(shown);
+  // Rendered again only after a frame that changed the screen.
+  bool changed = std::exchange(shownChanged, false) && renderer.Render(shown);
   if (constantRate) {
     media.SendPicture(changed ? &renderer.Picture() : nullptr, framesSent, 1);
   } else {
@@ -29,13 +32,16 @@ void VideoFrames::SendFrameTimesBefore(pc::Nanoseconds time) {
   while (SharedFrameTime(framesSent) < time) SendShown(SharedFrameTime(framesSent), SharedFrameTime(framesSent + 1));
 }
 
-void VideoFrames::AddFrame(const pc::Frame& frame, pc::Nanoseconds time) {
+void VideoFrames::AddFrame(const pc::Frame& frame, pc::Nanoseconds time, bool changed) {
   if (constantRate) {
     SendFrameTimesBefore(time);
   } else if (time > shownSince) {
     SendShown(shownSince, time);
   }
-  shown = frame;
+  if (changed) {
+    shown = frame;
+    shownChanged = true;
+  }
   shownSince = time;
 }
 

@@ -17,8 +17,9 @@ class VideoFrames {
   // `shownAtStart` is what the screen shows at time 0.
   VideoFrames(MediaWriter& media, bool constantRate, const pc::Frame& shownAtStart);
 
-  // A frame latched at `time`: the screen shows it until the next one.
-  void AddFrame(const pc::Frame& frame, pc::Nanoseconds time);
+  // A frame latched at `time`: the screen shows it until the next one. `changed`: it looks
+  // different from the frame before it, as the machine says with each frame.
+  void AddFrame(const pc::Frame& frame, pc::Nanoseconds time, bool changed);
   // The run ended at `end`: sends what is still due.
   void Finish(pc::Nanoseconds end);
 
@@ -30,7 +31,8 @@ class VideoFrames {
 
   MediaWriter& media;
   bool constantRate;
-  pc::Frame shown;
+  pc::Frame shown;           // the last frame that changed the screen: what it shows
+  bool shownChanged = true;  // since the picture was last rendered
   pc::Nanoseconds shownSince = 0;
   std::int64_t framesSent = 0;
   AspectPictureRenderer renderer;

@@ -7,9 +7,6 @@
 namespace host {
 
 bool AspectPictureRenderer::Render(const pc::Frame& frame) {
-  // Telling from the frame is cheaper than rendering it to find nothing changed.
-  if (picture.width != 0 && pc::SameOnScreen(frame, last)) return false;
-  last = frame;
   RenderFrame(frame, screen);
   if (picture.width != 0 && screen.width == previous.width && screen.rgba == previous.rgba) return false;
   std::swap(screen, previous);

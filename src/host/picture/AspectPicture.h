@@ -14,13 +14,13 @@ constexpr Size AspectPictureSize{1600, 1200};
 // Keeps the scaler's tables, the screen's own picture and the enlarged one between frames.
 class AspectPictureRenderer {
  public:
-  // Returns false when the screen looks as it did at the last call: most text-mode refreshes
-  // change nothing, and the picture is then left as it is.
+  // Returns false when the screen's picture is the one of the last call (a colour that no pixel
+  // shows changed, say); the enlarged picture is then left as it is. A caller that knows the frame
+  // changes nothing on screen (the machine says so with each frame) need not call it at all.
   bool Render(const pc::Frame& frame);
   const RgbaImage& Picture() const { return picture; }
 
  private:
-  pc::Frame last;  // the frame of the picture
   RgbaImage screen, previous, picture;
   std::optional<SharpScaler> scaler;
 };

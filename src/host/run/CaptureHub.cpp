@@ -31,11 +31,11 @@ CaptureHub::CaptureHub(pc::Machine& target, const HostOptions& options, const pc
   if (options.record) record.emplace_back(*options.record, startTime, options.cursor);
 
   if (frontEnd.frames || !videos.empty() || frontEnd.liveVideos) {
-    machine.SetFrameSink([this](const pc::Frame& frame) {
-      if (frontEnd.frames) frontEnd.frames(frame);
+    machine.SetFrameSink([this](const pc::Frame& frame, bool changed) {
+      if (frontEnd.frames) frontEnd.frames(frame, changed);
       if (liveVideoAsked.load(std::memory_order_acquire)) TakeLiveVideoRequest(frame);
-      Feed(videos, [&](VideoCapture& video) { video.AddFrame(frame, machine.Now()); });
-      FeedLiveVideo([&](VideoCapture& video) { video.AddFrame(frame, machine.Now()); });
+      Feed(videos, [&](VideoCapture& video) { video.AddFrame(frame, machine.Now(), changed); });
+      FeedLiveVideo([&](VideoCapture& video) { video.AddFrame(frame, machine.Now(), changed); });
       if (progress && !videos.empty()) progress->Show(machine.Now());
     });
   }

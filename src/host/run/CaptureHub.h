@@ -23,7 +23,7 @@ namespace host {
 
 // What a front end does itself with the machine's output, besides capturing it; each may be empty.
 struct FrontEndOutlets {
-  std::function<void(const pc::Frame&)> frames;              // every latched frame, e.g. to a window
+  pc::Machine::FrameSink frames;                             // every latched frame, e.g. to a window
   std::function<void(std::span<const std::int16_t>)> sound;  // every stereo sample, e.g. to a sound device
   ActionRunner::ShotTaker shots;                             // shot= of what it shows; empty: the latched frame
   bool liveVideos = false;  // whether the front end starts videos during the run (StartLiveVideo)

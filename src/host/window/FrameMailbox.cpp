@@ -2,15 +2,11 @@
 
 namespace host {
 
-bool FrameMailbox::Post(const pc::Frame& frame, pc::Nanoseconds refreshTime) {
-  if (anyPosted && pc::SameOnScreen(frame, lastPosted)) return false;
-  lastPosted = frame;
-  anyPosted = true;
+void FrameMailbox::Post(const pc::Frame& frame, pc::Nanoseconds refreshTime) {
   std::lock_guard lock(mutex);
   newest.frame = frame;
   newest.refreshTime = refreshTime;
   fresh = true;
-  return true;
 }
 
 bool FrameMailbox::TakeNewest(LatchedFrame& into) {

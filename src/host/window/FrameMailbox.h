@@ -16,8 +16,8 @@ struct LatchedFrame {
 // kept: the display shows what the card scanned out last, never a backlog.
 class FrameMailbox {
  public:
-  // Program's thread. False when the frame looks like the last one posted, which then stays.
-  bool Post(const pc::Frame& frame, pc::Nanoseconds refreshTime);
+  // Program's thread.
+  void Post(const pc::Frame& frame, pc::Nanoseconds refreshTime);
   // Main thread: the newest frame, if one came since the last take.
   bool TakeNewest(LatchedFrame& into);
 
@@ -25,8 +25,6 @@ class FrameMailbox {
   std::mutex mutex;
   LatchedFrame newest;
   bool fresh = false;
-  pc::Frame lastPosted;  // the program's thread's own copy, for comparing without the lock
-  bool anyPosted = false;
 };
 
 }  // namespace host

@@ -73,8 +73,11 @@ class WindowRun {
     PrepareStartScreen(machine, options.cursor);
     machine.Video().Latch(machine.Refreshes(), current.frame);
     FrontEndOutlets outlets;
-    outlets.frames = [this](const pc::Frame& frame) {
-      if (mailbox.Post(frame, machine.Video().RefreshTime(frame.refresh))) waker.Wake();
+    // Most text-mode refreshes change nothing on screen: those stay on this thread.
+    outlets.frames = [this](const pc::Frame& frame, bool changed) {
+      if (!changed) return;
+      mailbox.Post(frame, machine.Video().RefreshTime(frame.refresh));
+      waker.Wake();
     };
     if (audio.HasDevice()) {
       outlets.sound = [this](std::span<const std::int16_t> stereo) {

@@ -217,16 +217,17 @@ Nanoseconds Machine::QuietUntil(Nanoseconds time, Nanoseconds waitEnd) {
   if (waitEnd <= time || vectors.Get(TimerHookVector) != &BiosTimerHook || !chip.Silent()) return 0;
   Nanoseconds until = waitEnd;
   if (!scheduled.empty()) until = std::min(until, scheduled.begin()->first);
-  std::uint64_t blink = NextBlinkChange(displayed);
+  std::uint64_t blink = NextBlinkChange(DisplayedFrame());
   if (blink != NoRefresh) until = std::min(until, vga.RefreshTime(blink));
   if (until <= time) return 0;
   {
     std::lock_guard lock(inputMutex);
     if (!posted.empty()) return 0;
   }
-  vga.Latch(refreshes, probe);
+  vga.Latch(refreshes, SpareFrame());
   probeLatched = true;
-  return SameOnScreen(probe, displayed) ? until : 0;
+  probeSameOnScreen = SameOnScreen(SpareFrame(), DisplayedFrame());
+  return probeSameOnScreen ? until : 0;
 }
 
 void Machine::RunEventsUntil(Nanoseconds time) {
@@ -268,13 +269,15 @@ void Machine::FlushChargedTime() {
 
 void Machine::LatchFrame(std::uint64_t refresh) {
   // Nothing runs between the look ahead and the refresh it looked at.
-  if (std::exchange(probeLatched, false)) {
-    std::swap(displayed, probe);
-  } else {
-    vga.Latch(refresh, displayed);
-  }
+  bool probed = std::exchange(probeLatched, false);
+  if (!probed) vga.Latch(refresh, SpareFrame());
+  displayedIndex = 1 - displayedIndex;
   refreshes = refresh + 1;
-  if (frameSink) frameSink(displayed);
+  if (!frameSink) return;
+  // The spare now holds the frame before.
+  bool same = probed ? probeSameOnScreen : SameOnScreen(DisplayedFrame(), SpareFrame());
+  bool changed = !std::exchange(sinkFed, true) || !same;
+  frameSink(DisplayedFrame(), changed);
 }
 
 void Machine::SetVideoMode(VideoMode mode) {

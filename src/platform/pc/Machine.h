@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -118,7 +119,7 @@ class Machine {
   // Changes the video mode as a BIOS mode set does, telling the front end first.
   void SetVideoMode(VideoMode mode);
   // The frame the display shows now: the one latched at the last refresh.
-  const Frame& DisplayedFrame() const { return displayed; }
+  const Frame& DisplayedFrame() const { return frames[displayedIndex]; }
   std::uint64_t Refreshes() const { return refreshes; }
 
   // --- Front ends ---
@@ -149,7 +150,13 @@ class Machine {
   // on it, and a fast-forward leaves it ahead of where the wall clock would have it.
   void SetPacing(Pacing pacing);
   // Called on the program's thread with every latched frame.
-  void SetFrameSink(std::function<void(const Frame&)> sink) { frameSink = std::move(sink); }
+  // `changed` says whether it looks different on a display from the frame before it; the first
+  // frame a new sink gets always counts as changed, since the sink has seen none before it.
+  using FrameSink = std::function<void(const Frame& frame, bool changed)>;
+  void SetFrameSink(FrameSink sink) {
+    frameSink = std::move(sink);
+    sinkFed = false;
+  }
   // Called with every port write of the program (not those of interrupt routines): a logic
   // analyser on the bus, for tests.
   void SetPortWriteObserver(std::function<void(std::uint16_t port, std::uint8_t value)> observer) {
@@ -175,6 +182,7 @@ class Machine {
   void CheckStop();
   Nanoseconds WallNowLocked() const;
   void LatchFrame(std::uint64_t refresh);
+  Frame& SpareFrame() { return frames[1 - displayedIndex]; }
   std::uint8_t ReadInputStatus();
   void WriteAudioTo(std::int64_t sample);
 
@@ -195,17 +203,21 @@ class Machine {
   Opl2Chip chip;
   int mouseX = 320, mouseY = 100;
 
-  Frame displayed;
-  Frame probe;                  // what the next refresh would latch, to tell whether it changes anything
-  bool probeLatched = false;    // the probe holds the next refresh's frame
-  std::uint64_t refreshes = 0;  // refreshes latched so far
+  // The frame displayed, and the spare that the next refresh latches into. A look ahead may latch
+  // the spare early, to tell whether the refresh changes anything.
+  std::array<Frame, 2> frames;
+  int displayedIndex = 0;
+  bool probeLatched = false;       // the spare holds the next refresh's frame
+  bool probeSameOnScreen = false;  // which then looks as the displayed one does
+  bool sinkFed = false;            // the frame sink has been given a frame
+  std::uint64_t refreshes = 0;     // refreshes latched so far
   bool lastAccessWasStatusRead = false;
   std::uint8_t lastStatus = 0;
   // While a timer routine runs: it reaches the hardware directly and is never stopped half-way.
   bool insideTimerTick = false;
 
   std::multimap<Nanoseconds, std::function<void()>> scheduled;
-  std::function<void(const Frame&)> frameSink;
+  FrameSink frameSink;
   std::function<void()> modeChangeHook;
   std::function<void(std::uint16_t, std::uint8_t)> portWriteObserver;
   std::function<void(std::span<const std::int16_t>)> audioSink;

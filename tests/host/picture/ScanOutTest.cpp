@@ -76,7 +76,7 @@ TEST(ScanOut, TheCreditsFramesComeOutByTheVgaRules) {
   std::vector<pc::Frame> frames;
   int seen = 0;
   // Every seventh frame, so that both blink phases and every row shift of the bob come by.
-  machine->SetFrameSink([&](const pc::Frame& frame) {
+  machine->SetFrameSink([&](const pc::Frame& frame, bool) {
     if (seen++ % 7 == 0) frames.push_back(frame);
   });
   machine.Run(toolkit::ShowCredits);

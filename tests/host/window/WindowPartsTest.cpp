@@ -141,31 +141,19 @@ TEST(SdlKeys, TheWindowsOwnKeysAreTheHostsAndLeaveTheProgramsAlone) {
   }
 }
 
-TEST(FrameMailbox, OnlyFramesThatLookDifferentArePostedAndTheNewestIsTaken) {
+TEST(FrameMailbox, OnlyTheNewestFrameIsTakenAndOnlyOnce) {
   host::FrameMailbox mailbox;
+  host::LatchedFrame taken;
+  EXPECT_FALSE(mailbox.TakeNewest(taken));
   pc::Frame frame;
   frame.text[0] = 'A';
-  frame.text[1] = 0x07;
-  EXPECT_TRUE(mailbox.Post(frame, 100));
-  frame.refresh = 7;  // the same blink phase: the monitor shows the same picture
-  EXPECT_FALSE(mailbox.Post(frame, 200));
-  frame.refresh = 8;  // the cursor toggles
-  EXPECT_TRUE(mailbox.Post(frame, 300));
+  mailbox.Post(frame, 100);
   frame.text[0] = 'B';
-  EXPECT_TRUE(mailbox.Post(frame, 400));
-  host::LatchedFrame taken;
+  mailbox.Post(frame, 200);
   ASSERT_TRUE(mailbox.TakeNewest(taken));
   EXPECT_EQ(taken.frame.text[0], 'B');
-  EXPECT_EQ(taken.refreshTime, 400);
+  EXPECT_EQ(taken.refreshTime, 200);
   EXPECT_FALSE(mailbox.TakeNewest(taken));
-
-  pc::Frame graphics;
-  graphics.mode = pc::VideoMode::Graphics320x200;
-  EXPECT_TRUE(mailbox.Post(graphics, 500));
-  graphics.refresh = 8;  // no blinking in graphics mode
-  EXPECT_FALSE(mailbox.Post(graphics, 600));
-  graphics.dac[3] = 63;
-  EXPECT_TRUE(mailbox.Post(graphics, 700));
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(StageSongTest, TheDotsReachTheScreenStageByStage) {
     note(atDiskCalls, dotsIn(&machine->Video().Memory(pc::Vga::TextBase)));
     machine->WaitFor(duration);
   });
-  machine->SetFrameSink([&](const pc::Frame& frame) { note(displayed, dotsIn(frame.text.data())); });
+  machine->SetFrameSink([&](const pc::Frame& frame, bool) { note(displayed, dotsIn(frame.text.data())); });
   const pc::Nanoseconds start = machine->Now();
 
   music::StageSong();

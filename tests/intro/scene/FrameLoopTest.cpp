@@ -90,7 +90,7 @@ TEST_F(FrameLoopTest, TheSecondFrameShowsThePictureAndTheBottomRowsStayBlack) {
 TEST_F(FrameLoopTest, Columns289To299AreBlackInEveryFrame) {
   scene::SetUpScene();
   std::vector<pc::Frame> frames;
-  machine->SetFrameSink([&frames](const pc::Frame& frame) { frames.push_back(frame); });
+  machine->SetFrameSink([&frames](const pc::Frame& frame, bool) { frames.push_back(frame); });
   for (int frame = 0; frame < 400; ++frame) scene::RunFrame();
   machine->SetFrameSink({});
   ASSERT_GE(frames.size(), 399u);

@@ -144,7 +144,7 @@ TEST_F(SetUpTest, WipeInGrowsOneStripPerEdgeEachRetrace) {
   }
   toolkit::WaitRetrace();
   std::vector<pc::Frame> frames;
-  machine->SetFrameSink([&frames](const pc::Frame& frame) { frames.push_back(frame); });
+  machine->SetFrameSink([&frames](const pc::Frame& frame, bool) { frames.push_back(frame); });
   scene::WipeInPicture();
   machine->SetFrameSink({});
   ASSERT_EQ(frames.size(), 149u);

@@ -169,6 +169,32 @@ TEST(Machine, LatchesAFrameAtEveryRefreshAndShowsWritesFromTheNextOne) {
   EXPECT_EQ(machine->DisplayedFrame().mode, pc::VideoMode::Graphics320x200);
 }
 
+// The frame sink hears with each frame whether it looks different from the one before: the
+// first frame it gets always does, then the cursor's blink every 8 refreshes and a write to the
+// screen. The real clock, whose quiet waits look ahead at the next frame, tells the same.
+TEST(Machine, TheFrameSinkHearsWhichFramesChangeTheScreen) {
+  for (pc::ClockKind clock : {pc::ClockKind::Emulated, pc::ClockKind::Real}) {
+    SCOPED_TRACE(clock == pc::ClockKind::Real ? "real clock" : "emulated clock");
+    pc::MachineOptions options;
+    options.clock = clock;
+    TestMachine machine(options);
+    const pc::Vga& vga = machine->Video();
+    std::vector<std::uint64_t> changedAt;
+    auto sink = [&changedAt](const pc::Frame& frame, bool changed) {
+      if (changed) changedAt.push_back(frame.refresh);
+    };
+    machine->SetFrameSink(sink);
+    machine->WaitUntil(vga.RefreshTime(20) + 1000);
+    pc::PokeByte(pc::TextSegment, 0, 'x');
+    machine->WaitUntil(vga.RefreshTime(30));
+    EXPECT_EQ(changedAt, (std::vector<std::uint64_t>{1, 8, 16, 21, 24}));
+    changedAt.clear();
+    machine->SetFrameSink(sink);
+    machine->WaitUntil(vga.RefreshTime(31));
+    EXPECT_EQ(changedAt, std::vector<std::uint64_t>{31}) << "a new sink has seen no frame before";
+  }
+}
+
 TEST(Machine, AModeSetClearsTheScreenAndReloadsTheDefaultPalette) {
   TestMachine machine;
   EnterMode13h();
@@ -301,7 +327,7 @@ TEST(Machine, InputInAQuietWaitOnTheRealClockArrivesAtTheNextRefresh) {
   TestMachine machine(options);
   toolkit::SetCursorShape(pc::cursor::OffBit, 0);
   std::vector<std::uint64_t> latched;
-  machine->SetFrameSink([&latched](const pc::Frame& frame) { latched.push_back(frame.refresh); });
+  machine->SetFrameSink([&latched](const pc::Frame& frame, bool) { latched.push_back(frame.refresh); });
   std::vector<pc::Nanoseconds> applied;
   machine->SetInputObserver([&applied](pc::Nanoseconds time, const pc::InputEvent&) { applied.push_back(time); });
   pc::Nanoseconds postedAfter = 0, postedBefore = 0;

@@ -36,7 +36,7 @@ TEST(Pacing, APauseHoldsTheRefreshesAndTakesNoTimeOnTheTimeline) {
   TestMachine machine(RealClock());
   pc::SetIntVec(pc::TimerHookVector, &OwnTimerRoutine);
   std::vector<Clock::time_point> latched;
-  machine->SetFrameSink([&latched](const pc::Frame&) { latched.push_back(Clock::now()); });
+  machine->SetFrameSink([&latched](const pc::Frame&, bool) { latched.push_back(Clock::now()); });
   Clock::time_point start = Clock::now();
   std::thread host([&machine] {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
