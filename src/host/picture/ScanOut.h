@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "PictureLayout.h"
 #include "pc/Frame.h"
 
 namespace host {
@@ -22,6 +23,12 @@ constexpr int TextCellWidth = 9;
 constexpr int TextCellHeight = 16;
 constexpr int TextImageWidth = pc::TextColumns * TextCellWidth;
 constexpr int TextImageHeight = pc::TextRows * TextCellHeight;
+
+// The size of the picture a frame in `mode` scans out to.
+constexpr Size ScanOutSize(pc::VideoMode mode) {
+  return mode == pc::VideoMode::Graphics320x200 ? Size{pc::GraphicsWidth, pc::GraphicsHeight}
+                                                : Size{TextImageWidth, TextImageHeight};
+}
 
 // Only rows [firstRow, endRow) (all of them with the defaults); `pitchBytes` goes from one row's
 // start to the next's. Instantiated for 8-bit and 32-bit pixels.

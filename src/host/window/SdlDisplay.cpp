@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/picture/Renderer.h"
+#include "host/picture/ScanOut.h"
 
 namespace host {
 
@@ -107,15 +108,18 @@ void SdlDisplay::UpdatePrescaled(Size factors) {
   std::swap(onTexture, image);
 }
 
-void SdlDisplay::Draw(const pc::Frame& frame) {
-  RenderFrame(frame, image);
+void SdlDisplay::Draw(const pc::Frame& frame, bool changed) {
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer.get(), &outputWidth, &outputHeight);
   Rect picture = PictureRect({outputWidth, outputHeight});
-  Size imageSize{image.width, image.height};
+  Size imageSize = ScanOutSize(frame.mode);
   Size factors = PrescaleFactors(imageSize, {picture.width, picture.height}, maxTextureSide);
-  PrepareTextures(imageSize, {image.width * factors.width, image.height * factors.height});
-  UpdatePrescaled(factors);
+  PrepareTextures(imageSize, {imageSize.width * factors.width, imageSize.height * factors.height});
+  // The frame shown last is on the textures already, unless they were made anew.
+  if (changed || onTexture.width == 0) {
+    RenderFrame(frame, image);
+    UpdatePrescaled(factors);
+  }
   if (picture.width != outputWidth || picture.height != outputHeight) {
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 0xFF);
     SDL_RenderClear(renderer.get());
@@ -124,13 +128,13 @@ void SdlDisplay::Draw(const pc::Frame& frame) {
   SDL_RenderCopy(renderer.get(), prescaled.get(), nullptr, &place);
 }
 
-void SdlDisplay::Show(const pc::Frame& frame, bool) {
-  Draw(frame);
+void SdlDisplay::Show(const pc::Frame& frame, bool changed, bool) {
+  Draw(frame, changed);
   SDL_RenderPresent(renderer.get());
 }
 
-RgbaImage SdlDisplay::ShowAndCapture(const pc::Frame& frame) {
-  Draw(frame);
+RgbaImage SdlDisplay::ShowAndCapture(const pc::Frame& frame, bool changed) {
+  Draw(frame, changed);
   RgbaImage shot;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer.get(), &width, &height);

@@ -17,8 +17,8 @@ class SdlDisplay : public WindowDisplay {
   // Throws std::runtime_error with the reason when no window can be opened.
   SdlDisplay(int scale, bool fullscreen);
 
-  void Show(const pc::Frame& frame, bool whole) override;
-  RgbaImage ShowAndCapture(const pc::Frame& frame) override;
+  void Show(const pc::Frame& frame, bool changed, bool whole) override;
+  RgbaImage ShowAndCapture(const pc::Frame& frame, bool changed) override;
   // Render targets are lost on some drivers when the window changes; they are then remade.
   void ForgetTextures() override;
   std::string Description() const override;
@@ -26,7 +26,7 @@ class SdlDisplay : public WindowDisplay {
   bool DrawsOnAGpu() const;
 
  private:
-  void Draw(const pc::Frame& frame);
+  void Draw(const pc::Frame& frame, bool changed);
   void PrepareTextures(Size source, Size prescaled);
   // (Re)makes `texture` when it is missing or not of the wanted size.
   void KeepTexture(OwnedTexture& texture, Size& size, Size wanted, int access, SDL_ScaleMode scaling);

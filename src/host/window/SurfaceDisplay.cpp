@@ -35,14 +35,14 @@ std::string SurfaceDisplay::Description() const {
          SDL_GetPixelFormatName(surface != nullptr ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) + ")";
 }
 
-std::vector<Rect> SurfaceDisplay::Paint(const pc::Frame& frame, bool whole) {
+std::vector<Rect> SurfaceDisplay::Paint(const pc::Frame& frame, bool changed, bool whole) {
   SDL_Surface* surface = WindowSurface(window.get());
   if (whole || surface != painted) painter.Forget();
   painted = surface;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw SdlFailure("cannot draw in the window");
   Canvas canvas{
       static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h}, surface->format};
-  std::vector<Rect> parts = painter.Paint(frame, canvas);
+  std::vector<Rect> parts = painter.Paint(frame, canvas, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return parts;
 }
@@ -57,13 +57,13 @@ void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
   lastPresent = std::chrono::steady_clock::now();
 }
 
-void SurfaceDisplay::Show(const pc::Frame& frame, bool whole) {
-  std::vector<Rect> parts = Paint(frame, whole);
+void SurfaceDisplay::Show(const pc::Frame& frame, bool changed, bool whole) {
+  std::vector<Rect> parts = Paint(frame, changed, whole);
   if (!parts.empty()) Present(parts);
 }
 
-RgbaImage SurfaceDisplay::ShowAndCapture(const pc::Frame& frame) {
-  Paint(frame, false);
+RgbaImage SurfaceDisplay::ShowAndCapture(const pc::Frame& frame, bool changed) {
+  Paint(frame, changed, false);
   SDL_Surface* surface = WindowSurface(window.get());
   RgbaImage shot;
   shot.Resize(surface->w, surface->h);

@@ -15,14 +15,14 @@ class SurfaceDisplay : public WindowDisplay {
   // Throws std::runtime_error when the window has no 32-bit surface.
   SurfaceDisplay(int scale, bool startFullscreen);
 
-  void Show(const pc::Frame& frame, bool whole) override;
-  RgbaImage ShowAndCapture(const pc::Frame& frame) override;
+  void Show(const pc::Frame& frame, bool changed, bool whole) override;
+  RgbaImage ShowAndCapture(const pc::Frame& frame, bool changed) override;
   void ForgetTextures() override { painter.Forget(); }
   std::string Description() const override;
 
  private:
   // Paints into the window surface; returns the parts that changed.
-  std::vector<Rect> Paint(const pc::Frame& frame, bool whole);
+  std::vector<Rect> Paint(const pc::Frame& frame, bool changed, bool whole);
   // Sleeps until a display refresh has passed since the last present, then presents `parts`.
   void Present(const std::vector<Rect>& parts);
 

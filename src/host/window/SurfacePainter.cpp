@@ -11,8 +11,6 @@ namespace host {
 
 namespace {
 
-constexpr Size GraphicsSize{pc::GraphicsWidth, pc::GraphicsHeight};
-constexpr Size TextSize{TextImageWidth, TextImageHeight};
 constexpr int TextRowBytes = pc::TextColumns * 2;
 // Changes are found and sent to the display by tiles of this many rows and columns of the frame,
 // neighbouring changed tiles of a strip of rows together, each only as large as its changed
@@ -210,10 +208,11 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeText(const pc::Frame& fr
   return changes;
 }
 
-std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas) {
+std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas, bool changed) {
   bool graphics = frame.mode == pc::VideoMode::Graphics320x200;
-  Size frameSize = graphics ? GraphicsSize : TextSize;
+  Size frameSize = ScanOutSize(frame.mode);
   bool whole = !Prepared(frameSize, canvas);
+  if (!whole && !changed) return {};
   std::vector<Change> changes =
       graphics ? TakeGraphics(frame, canvas.format, whole) : TakeText(frame, canvas.format, whole);
   last = frame;

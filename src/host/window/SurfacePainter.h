@@ -22,14 +22,15 @@ struct Canvas {
 };
 
 // Paints latched frames into the largest 4:3 picture of a canvas, sharply scaled, with black bars
-// around it. It keeps the last frame it painted, so that it draws again only the tiles of the
-// picture that changed.
+// around it. It keeps the last frame it painted, so that it finds which tiles of the picture
+// changed and draws again only those.
 class SurfacePainter {
  public:
   // Returns the parts of the canvas that changed (none when nothing did): all of it on the first
   // paint, after Forget, or when the canvas or the video mode changed; else, for each run of
   // neighbouring tiles of the frame with changed pixels, the part of the picture that reads them.
-  std::vector<Rect> Paint(const pc::Frame& frame, const Canvas& canvas);
+  // `changed` false: the frame is the one painted last, and nothing is looked at.
+  std::vector<Rect> Paint(const pc::Frame& frame, const Canvas& canvas, bool changed = true);
   // The next paint draws the whole canvas, bars included.
   void Forget() { scaler.reset(); }
 

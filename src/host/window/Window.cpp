@@ -137,12 +137,13 @@ class WindowRun {
         if (signals.Caught() != 0) return StopExitCode(signals.Caught());
         if (windowClosed) return 0;
         if (programEnded) return -1;
+        // Only frames that change the screen are posted: one not fresh is the one shown.
         bool fresh = mailbox.TakeNewest(current);
         controls.ShowRecording(captures->LiveVideoWanted());  // a video that failed ends by itself
         if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
-          shots.Finish(SaveShot(*shot));
+          shots.Finish(SaveShot(*shot, fresh));
         } else if (fresh || redraw) {
-          display.Show(current.frame, redraw);
+          display.Show(current.frame, fresh, redraw);
         }
         if (fresh && report != nullptr) report->presentationLags.push_back(machine.WallNow() - current.refreshTime);
         if (report != nullptr && report->firstFrameShown == std::chrono::steady_clock::time_point{}) {
@@ -159,9 +160,9 @@ class WindowRun {
     }
   }
 
-  std::string SaveShot(const std::filesystem::path& path) {
+  std::string SaveShot(const std::filesystem::path& path, bool fresh) {
     try {
-      SavePng(path, display.ShowAndCapture(current.frame));
+      SavePng(path, display.ShowAndCapture(current.frame, fresh));
       return {};
     } catch (const std::runtime_error& error) {
       return error.what();

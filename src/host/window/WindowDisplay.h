@@ -23,10 +23,12 @@ class WindowDisplay {
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-  // `whole`: the window lost what it showed (exposed, resized), so all of it is drawn again.
-  virtual void Show(const pc::Frame& frame, bool whole) = 0;
+  // `changed`: the frame may look different from the one shown last (false: it is that one
+  // again, so nothing of it needs to be found or drawn anew); `whole`: the window lost what it
+  // showed (exposed, resized), so all of it is drawn again.
+  virtual void Show(const pc::Frame& frame, bool changed, bool whole) = 0;
   // Draws the frame, reads back what the window will show, then shows it.
-  virtual RgbaImage ShowAndCapture(const pc::Frame& frame) = 0;
+  virtual RgbaImage ShowAndCapture(const pc::Frame& frame, bool changed) = 0;
   // Drawing state lost on some drivers when the window changes; it is then remade.
   virtual void ForgetTextures() = 0;
   // How the window is drawn, in a few words.
