@@ -64,8 +64,9 @@ void AdplayRealTimeFactor(benchmark::State& state) {
   std::ofstream(module, std::ios::binary)
       .write(reinterpret_cast<const char*>(assets::SongFile.data()),
              static_cast<std::streamsize>(assets::SongFile.size()));
-  const std::vector<std::string> arguments = {"-q",       "-e",      "nuked", "-O", "disk", "-f",  "49716",
-                                              "--stereo", "--16bit", "-o",    "-d", wav,    module};
+  const std::vector<std::string> arguments = {
+      "-q",       "-e",      "nuked", "-O", "disk", "-f",  std::to_string(pc::OplSampleRate),
+      "--stereo", "--16bit", "-o",    "-d", wav,    module};
   double musicSeconds = 0, hostSeconds = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "pc/Time.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/WavFile.h"
@@ -127,7 +128,7 @@ TEST(Process, ASignalLeavesAWholeWav) {
   EXPECT_EQ(end.exitCode, 143) << end.errors;
   testing_support::WavFile sound = testing_support::ReadWav(wav);
   ASSERT_TRUE(sound.read);
-  EXPECT_GT(sound.samples.size(), 2u * 49'716);
+  EXPECT_GT(sound.samples.size(), 2u * pc::OplSampleRate);
   // The header counts every sample the file holds.
   EXPECT_LT(std::filesystem::file_size(wav) - sound.samples.size() * 2, 200u);
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "TeMP.FLi"));

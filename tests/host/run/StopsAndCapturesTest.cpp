@@ -78,7 +78,7 @@ TEST_F(InFolder, AStopFromOutsideLeavesNothingAndAWholeWav) {
     EXPECT_TRUE(std::filesystem::exists(File("KEPT.DAT")));
     testing_support::WavFile wav = testing_support::ReadWav(File("run.wav"));
     ASSERT_TRUE(wav.read);
-    double seconds = static_cast<double>(wav.samples.size()) / 2 / 49'716;
+    double seconds = static_cast<double>(wav.samples.size()) / 2 / pc::OplSampleRate;
     // A signal is taken at the 300 ms wait's end, which starts once the create's disk time is past.
     double signalled = 0.3 + static_cast<double>(pc::disk_time::CallTime(0)) / 1e9;
     EXPECT_NEAR(seconds, c.signal != 0 ? signalled : 0.8, 0.002);

@@ -10,6 +10,7 @@
 
 #include "assets/EmbeddedAssets.h"
 #include "host/capture/OplLogReader.h"
+#include "pc/Time.h"
 #include "platform/hsc/PlayerTraces.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
@@ -50,7 +51,7 @@ TEST(HscTool, RenderWritesAStereoWavAtTheChipRate) {
   EXPECT_EQ(testing_support::ReadFile(wav).substr(0, 12).replace(4, 4, "...."), "RIFF....WAVE") << "a plain WAV";
   EXPECT_EQ(read.channels, 2);
   EXPECT_EQ(read.sampleRate, 49'716);
-  EXPECT_EQ(read.samples.size(), 2u * 49'716 * 2);
+  EXPECT_EQ(read.samples.size(), 2u * pc::OplSampleRate * 2);
 }
 
 // Each bad command line or file: one line on standard error, nothing on standard output,
