@@ -26,7 +26,7 @@ std::string TemporaryName(const std::string& name, pid_t process, unsigned numbe
 
 // The process whose temporary of `name` that file is, or 0 when it is none.
 pid_t TemporaryOwner(std::string_view file, const std::string& name) {
-  std::string_view prefix = "." + name + ".";
+  const std::string prefix = "." + name + ".";
   if (!file.starts_with(prefix) || !file.ends_with(".part")) return 0;
   std::string_view numbers = file.substr(prefix.size(), file.size() - prefix.size() - 5);
   std::size_t dash = numbers.find('-');
