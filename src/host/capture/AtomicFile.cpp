@@ -57,8 +57,8 @@ void RemovePartsOfDeadRuns(const std::filesystem::path& target) {
 // replace the file, so the kernel's rule is weighed instead.
 std::string WhyNotReplaceable(const std::filesystem::path& target) {
   std::filesystem::path folder = target.parent_path();
-  struct stat existing {
-  }, holder{};
+  struct stat existing {};
+  struct stat holder {};
   if (::lstat(target.c_str(), &existing) != 0 || ::stat(folder.empty() ? "." : folder.c_str(), &holder) != 0) {
     return {};
   }

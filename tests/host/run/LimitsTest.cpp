@@ -69,12 +69,20 @@ TEST(Limits, TooFewFilesOrThreadsGiveOneLineAndLeaveNothing) {
       {"ulimit -u 1, headless", headless, ordinaryWithOneProcess},
       {"ulimit -u 1, window", window, ordinaryWithOneProcess},
   };
+  std::vector<std::string> environment = WindowEnvironment;
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' runtime needs file descriptors of its own for its checks, and a thread for
+  // the leak check at the exit: under these limits it would fail itself.
+  environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+#ifdef __SANITIZE_ADDRESS__
+    if (std::string(c.name).starts_with("ulimit -n")) continue;
+#endif
     TempFolder folder;
     HandToOrdinaryUser(folder.Path());
-    Child run(ProgramPath(), c.arguments,
-              {.folder = folder.Path(), .environment = WindowEnvironment, .prepare = c.prepare});
+    Child run(ProgramPath(), c.arguments, {.folder = folder.Path(), .environment = environment, .prepare = c.prepare});
     ToolRun end = run.Wait(Patience);
     EXPECT_EQ(end.exitCode, 1) << end.errors;
     EXPECT_EQ(Lines(end.errors), 1) << end.errors;
