@@ -8,6 +8,10 @@ string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 # The program ends by an exception that unwinds to its front end, as natively.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Copies as one wasm instruction (bulk memory, in every browser since 2021) instead of the C
+# library's loop: latching a frame 70 times a second is most of what the emulated clock does.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 
 # emscripten's linker runs its optimiser on node with Debian's node modules (acorn), which a node
 # from elsewhere does not look for by itself.
