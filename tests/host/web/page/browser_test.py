@@ -12,8 +12,6 @@ has not been built; ./test installs and builds them, so there they always run.
 """
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -21,26 +19,21 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 import urllib.parse
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
+import headless_chromium  # noqa: E402
+
 SkipExitCode = 77
-Chromium = "/usr/bin/chromium"
-ChromeDriver = "/usr/bin/chromedriver"
 Arguments = None
 
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.options import Options
-    from selenium.webdriver.chrome.service import Service
+if headless_chromium.webdriver is not None:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
-except ImportError:
-    webdriver = None
 
 
 def PngParts(data):
@@ -105,63 +98,28 @@ def WavSamples(data):
     return form, samples
 
 
-class Server:
-    """The page's folder on the loopback, on a free port, for the time of the tests."""
-
-    def __init__(self, folder):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-            def log_message(self, format, *args):
-                pass
-
-            def translate_path(self, path):
-                # Scripts for the page come from the test's own folder, under /work/.
-                if path.startswith("/work/"):
-                    return os.path.join(Arguments.work, path[len("/work/"):].split("?")[0])
-                return super().translate_path(path)
-
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-        self.address = f"http://127.0.0.1:{self.server.server_address[1]}/"
-
-    def Close(self):
-        self.server.shutdown()
-        self.server.server_close()
-
-
 class PageTest(unittest.TestCase):
     Window = (960, 600)
 
     @classmethod
     def setUpClass(cls):
-        cls.server = Server(Arguments.site)
+        cls.server = headless_chromium.Server({"/": Arguments.site, "/work/": Arguments.work})
 
     @classmethod
     def tearDownClass(cls):
         cls.server.Close()
 
     def setUp(self):
-        options = Options()
-        options.binary_location = Chromium
-        for argument in ["--headless=new", "--autoplay-policy=no-user-gesture-required", "--mute-audio",
-                         f"--window-size={self.Window[0]},{self.Window[1]}", "--disable-gpu",
-                         f"--user-data-dir={tempfile.mkdtemp(prefix='nightferry-chromium-')}"]:
-            options.add_argument(argument)
-        # Chromium's sandbox needs a user of its own; as root it cannot start with it.
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.browser = webdriver.Chrome(service=Service(ChromeDriver), options=options)
+        self.chromium = headless_chromium.Browser(["--autoplay-policy=no-user-gesture-required"], self.Window)
+        self.browser = self.chromium.driver
         self.folder = tempfile.mkdtemp(prefix="nightferry-page-")
 
     def tearDown(self):
-        self.browser.quit()
+        self.chromium.Close()
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def Open(self, query):
-        self.browser.get(self.server.address + "?" + query)
+        self.browser.get(self.server.address + "/?" + query)
 
     def Page(self, expression):
         return self.browser.execute_script("return " + expression)
@@ -329,10 +287,9 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--program", required=True)
     Arguments, rest = parser.parse_known_args()
-    missing = [what for what, there in [("Selenium", webdriver is not None), ("Chromium", os.path.exists(Chromium)),
-                                       ("ChromeDriver", os.path.exists(ChromeDriver)),
-                                       ("the page", os.path.exists(os.path.join(Arguments.site, "nightferry.wasm")))]
-               if not there]
+    missing = headless_chromium.Missing()
+    if not os.path.exists(os.path.join(Arguments.site, "nightferry.wasm")):
+        missing.append("the page (./test builds it into build-web/site)")
     if missing:
         print("skipped: no " + ", no ".join(missing))
         sys.exit(SkipExitCode)
