@@ -104,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE void nightferry_paint(int viewportWidth, int viewportHeight
   if (CurrentRun != nullptr) {
     CurrentRun->Paint({viewportWidth, viewportHeight});
   } else if (const pc::Frame* last = Picture.Shown()) {
-    Picture.Show(*last, {viewportWidth, viewportHeight});
+    Picture.Show(*last, {viewportWidth, viewportHeight});  // the last frame, in a page resized
   }
 }
 

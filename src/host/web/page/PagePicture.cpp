@@ -10,14 +10,15 @@ namespace {
 constexpr int MaxCanvasSide = 8192;
 }  // namespace
 
-void PagePicture::Show(const pc::Frame& frame, Size viewport) {
-  bool fresh = !shownOnce || !pc::SameOnScreen(frame, shown);
+void PagePicture::Show(const pc::Frame& displayed, Size viewport) {
+  bool fresh = changed;
   if (fresh) {
-    shown = frame;
+    changed = false;
+    shown = displayed;
     shownOnce = true;
     RenderFrame(shown, screen);
   }
-  if (fresh || viewport != shownViewport) {
+  if (shownOnce && (fresh || viewport != shownViewport)) {
     shownViewport = viewport;
     Draw();
   }

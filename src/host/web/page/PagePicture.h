@@ -10,15 +10,18 @@ namespace host {
 // last frame after the run.
 class PagePicture {
  public:
-  // Shows `frame` unless it looks as the shown one does; the shown one again when the page's
-  // size in device pixels changed.
-  void Show(const pc::Frame& frame, Size viewport);
+  // The machine latched a frame that looks different from the one before it.
+  void Changed() { changed = true; }
+  // At the display's refresh: shows `displayed` if a changed frame came since the last time,
+  // the shown one again when the page's size in device pixels changed, else nothing.
+  void Show(const pc::Frame& displayed, Size viewport);
   // The frame shown, or none before the first.
   const pc::Frame* Shown() const { return shownOnce ? &shown : nullptr; }
 
  private:
   void Draw();
 
+  bool changed = false;
   pc::Frame shown;
   bool shownOnce = false;
   Size shownViewport;

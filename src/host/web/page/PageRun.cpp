@@ -30,7 +30,11 @@ PageRun::PageRun(const HostOptions& options, const pc::TimeOfDay& startTime, con
       numberedShots(std::filesystem::current_path()),
       picture(shownPicture) {
   PrepareStartScreen(machine, options.cursor);
-  captures.emplace(machine, options, startTime, describeProgram, FrontEndOutlets{.sound = Play});
+  // The canvas is drawn at the display's pace; a latched frame only says whether it changed.
+  auto latched = [this](const pc::Frame&, bool changed) {
+    if (changed) picture.Changed();
+  };
+  captures.emplace(machine, options, startTime, describeProgram, FrontEndOutlets{.frames = latched, .sound = Play});
 }
 
 int PageRun::Run(const Program& program) {
