@@ -56,24 +56,8 @@ void Repeat(const std::uint32_t* in, int count, std::uint32_t* out) {
   }
 }
 
-// The destination pixels [first, end) whose taps read any of source pixels [sourceFirst, sourceEnd).
-SharpScaler::RowRange Reaching(const std::vector<ScaleTap>& taps, int sourceFirst, int sourceEnd) {
-  if (sourceEnd <= sourceFirst) return {0, 0};
-  int length = static_cast<int>(taps.size());
-  auto reads = [&](int x) {
-    int last = taps[x].weight == FullWeight ? taps[x].first : taps[x].first + 1;
-    return last >= sourceFirst && taps[x].first < sourceEnd;
-  };
-  // Taps go up with the destination, so the pixels that read the range are one run.
-  auto start = std::partition_point(taps.begin(), taps.end(), [&](const ScaleTap& tap) {
-    return (tap.weight == FullWeight ? tap.first : tap.first + 1) < sourceFirst;
-  });
-  int first = static_cast<int>(start - taps.begin());
-  int end = first;
-  while (end < length && reads(end)) ++end;
-  if (end == first) return {0, 0};
-  return {first, end};
-}
+// The last source pixel that a tap reads.
+int LastRead(const ScaleTap& tap) { return tap.weight == FullWeight ? tap.first : tap.first + 1; }
 
 template <typename Pixel>
 Pixel* RowAt(Pixel* pixels, int pitchBytes, int row) {
@@ -82,6 +66,31 @@ Pixel* RowAt(Pixel* pixels, int pitchBytes, int row) {
 }
 
 }  // namespace
+
+SharpScaler::TapIndex SharpScaler::IndexTaps(const std::vector<ScaleTap>& taps, int sourceLength) {
+  // Taps go up with the destination, both the first and the last pixel they read.
+  TapIndex index;
+  index.readingFrom.resize(static_cast<std::size_t>(std::max(sourceLength, 0)) + 1);
+  index.startingFrom.resize(index.readingFrom.size());
+  std::size_t reading = 0, starting = 0;
+  for (int s = 0; s <= sourceLength; ++s) {
+    while (reading < taps.size() && LastRead(taps[reading]) < s) ++reading;
+    while (starting < taps.size() && taps[starting].first < s) ++starting;
+    index.readingFrom[s] = static_cast<int>(reading);
+    index.startingFrom[s] = static_cast<int>(starting);
+  }
+  return index;
+}
+
+SharpScaler::RowRange SharpScaler::Reaching(const TapIndex& index, int sourceFirst, int sourceEnd) {
+  int last = static_cast<int>(index.readingFrom.size()) - 1;
+  sourceFirst = std::max(sourceFirst, 0);
+  sourceEnd = std::min(sourceEnd, last);
+  if (sourceEnd <= sourceFirst) return {0, 0};
+  int first = index.readingFrom[sourceFirst], end = index.startingFrom[sourceEnd];
+  if (end <= first) return {0, 0};
+  return {first, end};
+}
 
 std::vector<ScaleTap> SharpScaleTaps(int sourceLength, int destinationLength) {
   std::vector<ScaleTap> taps(static_cast<std::size_t>(std::max(destinationLength, 0)));
@@ -97,17 +106,19 @@ SharpScaler::SharpScaler(Size sourceSize, Size destinationSize)
     : source(sourceSize),
       destination(destinationSize),
       columns(SharpScaleTaps(sourceSize.width, destinationSize.width)),
-      rows(SharpScaleTaps(sourceSize.height, destinationSize.height)) {
+      rows(SharpScaleTaps(sourceSize.height, destinationSize.height)),
+      columnIndex(IndexTaps(columns, sourceSize.width)),
+      rowIndex(IndexTaps(rows, sourceSize.height)) {
   if (source.width > 0 && destination.width % source.width == 0) exactColumnFactor = destination.width / source.width;
   mixedRow.resize(static_cast<std::size_t>(std::max(source.width, 0)));
 }
 
 SharpScaler::RowRange SharpScaler::DestinationRows(int sourceFirst, int sourceEnd) const {
-  return Reaching(rows, sourceFirst, sourceEnd);
+  return Reaching(rowIndex, sourceFirst, sourceEnd);
 }
 
 SharpScaler::RowRange SharpScaler::DestinationColumns(int sourceFirst, int sourceEnd) const {
-  return Reaching(columns, sourceFirst, sourceEnd);
+  return Reaching(columnIndex, sourceFirst, sourceEnd);
 }
 
 void SharpScaler::ScaleAcross(const std::uint32_t* in, std::uint32_t* out, RowRange part) const {
@@ -146,9 +157,8 @@ void SharpScaler::ScalePart(const std::uint32_t* sourcePixels, int sourcePitchBy
   across = {std::max(across.first, 0), std::min(across.end, destination.width)};
   if (across.end <= across.first) return;
   // The source columns that the destination columns read.
-  const ScaleTap& lastTap = columns[across.end - 1];
   int sourceFirst = columns[across.first].first;
-  int sourceEnd = lastTap.first + (lastTap.weight == FullWeight ? 1 : 2);
+  int sourceEnd = LastRead(columns[across.end - 1]) + 1;
   const std::size_t partBytes = static_cast<std::size_t>(across.end - across.first) * sizeof(std::uint32_t);
   for (int y = part.first; y < part.end; ++y) {
     std::uint32_t* out = RowAt(destinationPixels, destinationPitchBytes, y);

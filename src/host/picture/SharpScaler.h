@@ -52,8 +52,18 @@ class SharpScaler {
  private:
   void ScaleAcross(const std::uint32_t* in, std::uint32_t* out, RowRange columns) const;
 
+  // For each source pixel s of a line and one past the last: the first destination pixel that
+  // reads s or a later one, and the first that reads only later ones.
+  struct TapIndex {
+    std::vector<int> readingFrom, startingFrom;
+  };
+  static TapIndex IndexTaps(const std::vector<ScaleTap>& taps, int sourceLength);
+  // The destination pixels that read any of [sourceFirst, sourceEnd), looked up.
+  static RowRange Reaching(const TapIndex& index, int sourceFirst, int sourceEnd);
+
   Size source, destination;
   std::vector<ScaleTap> columns, rows;
+  TapIndex columnIndex, rowIndex;
   int exactColumnFactor = 0;            // the whole factor across, or 0 when the columns blend
   std::vector<std::uint32_t> mixedRow;  // two source rows mixed, before they are scaled across
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "host/picture/SharpScaler.h"
@@ -156,17 +157,23 @@ TEST(SharpScaler, ARangeWritesOnlyItsPixelsAndPitchesLeaveThePaddingAlone) {
   }
 }
 
-TEST(SharpScaler, TheColumnsNamedForASourceColumnAreThoseThatReadIt) {
-  host::SharpScaler scaler({720, 400}, {960, 720});
-  for (int column : {0, 1, 2, 3, 359, 719}) {
-    host::SharpScaler::RowRange reach = scaler.DestinationColumns(column, column + 1);
-    for (int x = 0; x < 960; ++x) {
-      const host::ScaleTap& tap = scaler.Columns()[x];
-      bool reads = tap.first == column || (tap.weight < host::FullWeight && tap.first + 1 == column);
-      ASSERT_EQ(reads, x >= reach.first && x < reach.end) << column << " at " << x;
+TEST(SharpScaler, TheColumnsNamedForSourceColumnsAreThoseThatReadThem) {
+  // Enlarging with blends, by a whole factor, and reducing (where some columns are read by none).
+  for (auto [source, destination] : {std::pair{720, 960}, std::pair{320, 960}, std::pair{720, 320}}) {
+    host::SharpScaler scaler({source, 1}, {destination, 1});
+    for (auto [first, end] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 3}, std::pair{3, 4}, std::pair{359, 360},
+                              std::pair{source - 1, source}, std::pair{5, 40}, std::pair{0, source}}) {
+      host::SharpScaler::RowRange reach = scaler.DestinationColumns(first, end);
+      for (int x = 0; x < destination; ++x) {
+        const host::ScaleTap& tap = scaler.Columns()[x];
+        auto within = [&](int column) { return column >= first && column < end; };
+        bool reads = within(tap.first) || (tap.weight < host::FullWeight && within(tap.first + 1));
+        ASSERT_EQ(reads, x >= reach.first && x < reach.end)
+            << source << " to " << destination << ": " << first << ".." << end << " at " << x;
+      }
     }
+    EXPECT_EQ(scaler.DestinationColumns(100, 100).end, 0);
   }
-  EXPECT_EQ(scaler.DestinationColumns(100, 100).end, 0);
 }
 
 TEST(SharpScaler, AChangedSourceRowChangesOnlyTheDestinationRowsNamedForIt) {
