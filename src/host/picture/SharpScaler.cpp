@@ -48,6 +48,20 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   return (low & Lanes) | (high & ~Lanes);
 }
 
+// Row `upper` mixed with row `lower` as Mix does it, pixels [first, end), byte by byte: the sums fit
+// 16 bits, which lets the compiler mix many bytes at once with vector instructions.
+void MixRows(const std::uint32_t* upper, const std::uint32_t* lower, std::uint32_t weight, std::uint32_t* out,
+             int first, int end) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(upper + first);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(lower + first);
+  auto* mixed = reinterpret_cast<std::uint8_t*>(out + first);
+  std::uint32_t rest = FullWeight - weight;
+  for (int i = 0; i < (end - first) * 4; ++i) {
+    auto sum = static_cast<std::uint16_t>(a[i] * weight + b[i] * rest + 0x80);
+    mixed[i] = static_cast<std::uint8_t>(sum >> 8);
+  }
+}
+
 // Each pixel `Factor` times: a count known when compiling lets the compiler unroll the copies.
 template <int Factor>
 void Repeat(const std::uint32_t* in, int count, std::uint32_t* out) {
@@ -167,7 +181,7 @@ void SharpScaler::ScalePart(const std::uint32_t* sourcePixels, int sourcePitchBy
     if (tap.weight < FullWeight) {
       // Rows are mixed before they are scaled across: fewer pixels to mix when enlarging.
       const std::uint32_t* lower = RowAt(sourcePixels, sourcePitchBytes, tap.first + 1);
-      for (int x = sourceFirst; x < sourceEnd; ++x) mixedRow[x] = Mix(upper[x], lower[x], tap.weight);
+      MixRows(upper, lower, static_cast<std::uint32_t>(tap.weight), mixedRow.data(), sourceFirst, sourceEnd);
       ScaleAcross(mixedRow.data(), out, across);
     } else if (y > part.first && rows[y - 1].weight == FullWeight && rows[y - 1].first == tap.first) {
       std::memcpy(out + across.first, RowAt(destinationPixels, destinationPitchBytes, y - 1) + across.first, partBytes);
