@@ -13,10 +13,13 @@ namespace {
 
 constexpr int TextRowBytes = pc::TextColumns * 2;
 // Changes are found and sent to the display by tiles of this many rows and columns of the frame,
-// neighbouring changed tiles of a strip of rows together, each only as large as its changed
-// pixels: the scene's dots, lens and cycling colour leave most of a strip alike.
+// each only as large as its changed pixels, neighbours in a strip of rows together where that
+// adds little: the scene's dots, lens and cycling colour leave most of a strip alike.
 constexpr int StripRows = 8;
-constexpr int TileColumns = 32;
+constexpr int TileColumns = 16;
+// What one more part costs (setting up its scaling, one more rectangle for the display), in
+// frame pixels: two parts go together when the one that holds both is at most this larger.
+constexpr int PartCost = 32;
 
 std::uint32_t Colour(const pc::Frame& frame, int dacIndex, const SDL_PixelFormat* format) {
   const std::uint8_t* entry = &frame.dac[static_cast<std::size_t>(dacIndex) * 3];
@@ -37,54 +40,96 @@ SharpScaler::RowRange DifferingRun(int first, int end, Differs differs) {
   return {first, end};
 }
 
-// Whether any of `count` pixels changed its index or has one of four recoloured indices: a
-// branch-free loop of compares, which the compiler turns into vector instructions, where a table
-// look-up for each pixel would not be.
-bool AnyChanged(const std::uint8_t* now, const std::uint8_t* before, int count,
-                const std::array<std::uint8_t, 4>& recoloured) {
-  unsigned changed = 0;
-  for (int x = 0; x < count; ++x) {
-    std::uint8_t pixel = now[x];
-    changed |= static_cast<unsigned>(pixel ^ before[x]) | (pixel == recoloured[0]) | (pixel == recoloured[1]) |
-               (pixel == recoloured[2]) | (pixel == recoloured[3]);
-  }
-  return changed != 0;
-}
-
 SharpScaler::RowRange Union(SharpScaler::RowRange a, SharpScaler::RowRange b) {
   if (a.end <= a.first) return b;
   return {std::min(a.first, b.first), std::max(a.end, b.end)};
 }
 
-// The changes among rows `rows` of an image `width` wide, tile by tile, where `changedIn(y, first,
-// end)` gives the run of changed pixels of row y within columns [first, end).
-template <typename ChangedIn>
-std::vector<SurfacePainter::Change> ChangedTiles(SharpScaler::RowRange rows, int width, ChangedIn changedIn) {
+int Area(const SurfacePainter::Change& change) {
+  return (change.rows.end - change.rows.first) * (change.columns.end - change.columns.first);
+}
+
+SurfacePainter::Change Union(const SurfacePainter::Change& a, const SurfacePainter::Change& b) {
+  return {Union(a.rows, b.rows), Union(a.columns, b.columns)};
+}
+
+// The changes among rows `rows` of an image `width` wide, tile by tile, where `rowRuns(y, add)`
+// calls `add` for each tile of row y with changed pixels.
+template <typename RowRuns>
+std::vector<SurfacePainter::Change> ChangedTiles(SharpScaler::RowRange rows, int width, RowRuns rowRuns) {
   std::vector<SurfacePainter::Change> changes;
   int tiles = (width + TileColumns - 1) / TileColumns;
   std::vector<SurfacePainter::Change> strip(static_cast<std::size_t>(tiles));
   for (int top = rows.first / StripRows * StripRows; top < rows.end; top += StripRows) {
     std::fill(strip.begin(), strip.end(), SurfacePainter::Change{});
     for (int y = std::max(top, rows.first); y < std::min(top + StripRows, rows.end); ++y) {
-      for (int tile = 0; tile < tiles; ++tile) {
-        SharpScaler::RowRange run = changedIn(y, tile * TileColumns, std::min((tile + 1) * TileColumns, width));
-        if (run.end <= run.first) continue;
+      rowRuns(y, [&strip, y](int tile, SharpScaler::RowRange run) {
         strip[tile].rows = Union(strip[tile].rows, {y, y + 1});
         strip[tile].columns = Union(strip[tile].columns, run);
-      }
+      });
     }
-    // Neighbouring changed tiles go together.
-    for (int tile = 0; tile < tiles; ++tile) {
-      if (strip[tile].rows.end == 0) continue;
-      SurfacePainter::Change change = strip[tile];
-      for (; tile + 1 < tiles && strip[tile + 1].rows.end != 0; ++tile) {
-        change.rows = Union(change.rows, strip[tile + 1].rows);
-        change.columns = Union(change.columns, strip[tile + 1].columns);
+    // From left to right, each changed tile joins the part before it where that adds little.
+    SurfacePainter::Change part;
+    for (const SurfacePainter::Change& tile : strip) {
+      if (tile.rows.end == 0) continue;
+      SurfacePainter::Change joined = Union(part, tile);
+      if (part.rows.end != 0 && Area(joined) > Area(part) + Area(tile) + PartCost) {
+        changes.push_back(part);
+        joined = tile;
       }
-      changes.push_back(change);
+      part = joined;
     }
+    if (part.rows.end != 0) changes.push_back(part);
   }
   return changes;
+}
+
+// Each tile's run of marked pixels in a graphics row of `marks` (non-zero where a pixel changed),
+// a tile looked at a word at a time first.
+template <typename AddRun>
+void MarkedRuns(const std::uint8_t* marks, AddRun add) {
+  static_assert(pc::GraphicsWidth % TileColumns == 0 && TileColumns % sizeof(std::uint64_t) == 0);
+  constexpr int WordBytes = sizeof(std::uint64_t);
+  for (int tile = 0; tile < pc::GraphicsWidth / TileColumns; ++tile) {
+    int first = tile * TileColumns, end = first + TileColumns;
+    std::uint64_t any = 0;
+    for (int x = first; x < end; x += WordBytes) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, marks + x, WordBytes);
+      any |= word;
+    }
+    if (any != 0) add(tile, DifferingRun(first, end, [&](int column) { return marks[column] != 0; }));
+  }
+}
+
+// The palette indices whose colours changed since the last frame painted.
+struct Recolouring {
+  std::array<bool, 256> recoloured{};
+  std::array<std::uint8_t, 4> few{};  // the first recoloured indices, the rest repeating the first
+  int count = 0;
+};
+
+// Marks the pixels of a graphics row that changed: their index did, or the colour at it did. The
+// scene cycles one colour a frame, which a few compares find (the compiler turns the loop into
+// vector instructions, where a table look-up for each pixel would not be); a fade recolours many.
+void MarkChangedPixels(const std::uint8_t* now, const std::uint8_t* before, const Recolouring& recolouring,
+                       std::uint8_t* marks) {
+  // Copies: a store through `marks` might otherwise change what the compares read.
+  std::uint8_t a = recolouring.few[0], b = recolouring.few[1], c = recolouring.few[2], d = recolouring.few[3];
+  if (recolouring.count == 0) {
+    for (int x = 0; x < pc::GraphicsWidth; ++x) marks[x] = now[x] ^ before[x];
+  } else if (recolouring.count <= static_cast<int>(recolouring.few.size())) {
+    auto is = [](std::uint8_t pixel, std::uint8_t index) { return pixel == index ? 0xFF : 0; };
+    for (int x = 0; x < pc::GraphicsWidth; ++x) {
+      std::uint8_t pixel = now[x];
+      marks[x] =
+          static_cast<std::uint8_t>((pixel ^ before[x]) | is(pixel, a) | is(pixel, b) | is(pixel, c) | is(pixel, d));
+    }
+  } else {
+    for (int x = 0; x < pc::GraphicsWidth; ++x) {
+      marks[x] = static_cast<std::uint8_t>((now[x] ^ before[x]) | recolouring.recoloured[now[x]]);
+    }
+  }
 }
 
 }  // namespace
@@ -106,43 +151,50 @@ bool SurfacePainter::Prepared(Size frameSize, const Canvas& canvas) {
 }
 
 // A pixel changed when its palette index did or the colour at its index did: the indexed frame
-// is compared, a quarter of the painted one, and only changed pixels are looked up.
+// is compared, a quarter of the painted one, and only changed pixels and colours are looked up.
 std::vector<SurfacePainter::Change> SurfacePainter::TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format,
                                                                  bool whole) {
-  GraphicsColours colours;
-  for (int i = 0; i < 256; ++i) colours[i] = Colour(frame, i, format);
   if (whole) {
-    drawnColours = colours;
-    ScanOutGraphics(frame, colours, drawn.data(), pc::GraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
+    for (int i = 0; i < 256; ++i) drawnColours[i] = Colour(frame, i, format);
+    ScanOutGraphics(frame, drawnColours, drawn.data(), pc::GraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
+    last = frame;
     return {};
   }
-  // The scene cycles one colour a frame; a fade recolours many.
-  std::array<bool, 256> recoloured{};
-  std::array<std::uint8_t, 4> few{};  // the first recoloured indices, the rest repeating the first
-  std::size_t recolouredCount = 0;
-  for (int i = 0; i < 256; ++i) {
-    recoloured[i] = colours[i] != drawnColours[i];
-    if (!recoloured[i]) continue;
-    if (recolouredCount < few.size()) few[recolouredCount] = static_cast<std::uint8_t>(i);
-    ++recolouredCount;
+  // Only the colours whose DAC entries changed are looked up again.
+  Recolouring recolouring;
+  if (frame.dac != last.dac) {
+    for (int i = 0; i < 256; ++i) {
+      if (std::memcmp(&frame.dac[i * 3], &last.dac[i * 3], 3) == 0) continue;
+      std::uint32_t colour = Colour(frame, i, format);
+      if (colour == drawnColours[i]) continue;
+      drawnColours[i] = colour;
+      recolouring.recoloured[i] = true;
+      if (recolouring.count < static_cast<int>(recolouring.few.size())) {
+        recolouring.few[recolouring.count] = static_cast<std::uint8_t>(i);
+      }
+      ++recolouring.count;
+    }
+    last.dac = frame.dac;
   }
-  drawnColours = colours;
-  std::fill(few.begin() + static_cast<std::ptrdiff_t>(std::min(recolouredCount, few.size())), few.end(), few[0]);
-  auto changedIn = [&](int y, int first, int end) -> SharpScaler::RowRange {
+  std::fill(recolouring.few.begin() + std::min<std::ptrdiff_t>(recolouring.count, recolouring.few.size()),
+            recolouring.few.end(), recolouring.few[0]);
+  std::array<std::uint8_t, pc::GraphicsWidth> marks;
+  auto rowRuns = [&](int y, auto add) {
     const std::uint8_t* now = &frame.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
     const std::uint8_t* before = &last.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
-    bool unchanged = recolouredCount == 0
-                         ? std::memcmp(now + first, before + first, static_cast<std::size_t>(end - first)) == 0
-                         : recolouredCount <= few.size() && !AnyChanged(now + first, before + first, end - first, few);
-    if (unchanged) return {0, 0};
-    return DifferingRun(first, end, [&](int x) { return now[x] != before[x] || recoloured[now[x]]; });
+    if (recolouring.count == 0 && std::memcmp(now, before, pc::GraphicsWidth) == 0) return;
+    MarkChangedPixels(now, before, recolouring, marks.data());
+    MarkedRuns(marks.data(), add);
   };
-  std::vector<Change> changes = ChangedTiles({0, pc::GraphicsHeight}, pc::GraphicsWidth, changedIn);
+  std::vector<Change> changes = ChangedTiles({0, pc::GraphicsHeight}, pc::GraphicsWidth, rowRuns);
+  // Outside the changes the last frame's pixels are the frame's already.
   for (const Change& change : changes) {
     for (int y = change.rows.first; y < change.rows.end; ++y) {
-      const std::uint8_t* in = &frame.pixels[static_cast<std::size_t>(y) * pc::GraphicsWidth];
-      std::uint32_t* out = &drawn[static_cast<std::size_t>(y) * pc::GraphicsWidth];
-      for (int x = change.columns.first; x < change.columns.end; ++x) out[x] = colours[in[x]];
+      std::size_t row = static_cast<std::size_t>(y) * pc::GraphicsWidth;
+      const std::uint8_t* in = &frame.pixels[row];
+      std::uint32_t* out = &drawn[row];
+      for (int x = change.columns.first; x < change.columns.end; ++x) out[x] = drawnColours[in[x]];
+      std::copy(in + change.columns.first, in + change.columns.end, &last.pixels[row] + change.columns.first);
     }
   }
   return changes;
@@ -182,23 +234,27 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeText(const pc::Frame& fr
   constexpr int PitchBytes = TextImageWidth * static_cast<int>(sizeof(std::uint32_t));
   if (whole) {
     ScanOutText(frame, colours, drawn.data(), PitchBytes);
+    last = frame;
     return {};
   }
   SharpScaler::RowRange rows = TextRowsToRender(frame);
+  last = frame;
   if (rows.end <= rows.first) return {};
   ScanOutText(frame, colours, rendered.data(), PitchBytes, rows.first, rows.end);
   auto at = [](std::vector<std::uint32_t>& image, int y) {
     return &image[static_cast<std::size_t>(y) * TextImageWidth];
   };
-  auto changedIn = [&](int y, int first, int end) -> SharpScaler::RowRange {
+  auto rowRuns = [&](int y, auto add) {
     const std::uint32_t* now = at(rendered, y);
     const std::uint32_t* before = at(drawn, y);
-    if (std::memcmp(now + first, before + first, static_cast<std::size_t>(end - first) * sizeof(std::uint32_t)) == 0) {
-      return {0, 0};
+    for (int first = 0; first < TextImageWidth; first += TileColumns) {
+      int end = std::min(first + TileColumns, TextImageWidth);
+      std::size_t bytes = static_cast<std::size_t>(end - first) * sizeof(std::uint32_t);
+      if (std::memcmp(now + first, before + first, bytes) == 0) continue;
+      add(first / TileColumns, DifferingRun(first, end, [&](int x) { return now[x] != before[x]; }));
     }
-    return DifferingRun(first, end, [&](int x) { return now[x] != before[x]; });
   };
-  std::vector<Change> changes = ChangedTiles(rows, TextImageWidth, changedIn);
+  std::vector<Change> changes = ChangedTiles(rows, TextImageWidth, rowRuns);
   for (const Change& change : changes) {
     for (int y = change.rows.first; y < change.rows.end; ++y) {
       std::copy(at(rendered, y) + change.columns.first, at(rendered, y) + change.columns.end,
@@ -215,7 +271,6 @@ std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& ca
   if (!whole && !changed) return {};
   std::vector<Change> changes =
       graphics ? TakeGraphics(frame, canvas.format, whole) : TakeText(frame, canvas.format, whole);
-  last = frame;
   int pitchBytes = frameSize.width * static_cast<int>(sizeof(std::uint32_t));
   std::uint32_t* pictureStart = CanvasRow(canvas, picture.y) + picture.x;
   if (whole) {

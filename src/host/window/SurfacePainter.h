@@ -27,14 +27,16 @@ struct Canvas {
 class SurfacePainter {
  public:
   // Returns the parts of the canvas that changed (none when nothing did): all of it on the first
-  // paint, after Forget, or when the canvas or the video mode changed; else, for each run of
-  // neighbouring tiles of the frame with changed pixels, the part of the picture that reads them.
-  // `changed` false: the frame is the one painted last, and nothing is looked at.
+  // paint, after Forget, or when the canvas or the video mode changed; else, for each tile of the
+  // frame with changed pixels (neighbouring ones together where that adds little), the part of
+  // the picture that reads them. `changed` false: the frame is the one painted last, and nothing
+  // is looked at.
   std::vector<Rect> Paint(const pc::Frame& frame, const Canvas& canvas, bool changed = true);
   // The next paint draws the whole canvas, bars included.
   void Forget() { scaler.reset(); }
 
-  // The frame's pixels that changed, by runs of tiles: rows and columns just wide enough.
+  // The frame's pixels that changed in a tile or in neighbouring tiles: rows and columns just wide
+  // enough.
   struct Change {
     SharpScaler::RowRange rows, columns;
   };
@@ -42,7 +44,7 @@ class SurfacePainter {
  private:
   // False when nothing was painted yet on this canvas in this mode; then it is made ready.
   bool Prepared(Size frameSize, const Canvas& canvas);
-  // Brings `drawn` up to the frame, wholly or where it changed, and returns the changes.
+  // Brings `drawn` and `last` up to the frame, wholly or where it changed, and returns the changes.
   std::vector<Change> TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
   std::vector<Change> TakeText(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
   // The character rows' scan lines of the text image that may differ from the last frame painted.
@@ -52,7 +54,7 @@ class SurfacePainter {
   Rect picture;
   Size canvasSize;
   Uint32 canvasFormat = 0;
-  pc::Frame last;                                 // the frame painted last
+  pc::Frame last;                                 // the frame painted last (in graphics: its pixels and DAC)
   std::vector<std::uint32_t> drawn;               // its image in the canvas's format, as the scaler read it
   std::vector<std::uint32_t> rendered;            // a new text frame's image, valid in the rows just rendered
   std::array<std::uint32_t, 256> drawnColours{};  // the graphics palette that `drawn` shows

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "host/picture/Renderer.h"
@@ -180,21 +181,25 @@ TEST(SurfacePainter, GraphicsRedrawOnlyChangedPixelsTileByTileAndAColourNoPixelU
   frame.dac[250 * 3] ^= 0x3F;  // colour 250 is on no pixel
   EXPECT_TRUE(painter.Paint(frame, canvas.Canvas()).empty());
 
-  // In the strip of rows 120..127: changes far apart (tiles 0 and 2) and in neighbouring tiles
-  // (4 and 5); one in the next strip, one far below.
+  // In the strip of rows 120..127 (tiles of 16 columns): a change far from the others (tile 0), a
+  // run across neighbouring tiles (4 and 5), and changes in neighbouring tiles (8 and 9) close
+  // enough to go together, but not with one further right (tile 15); one in the next strip, one
+  // far below.
   for (int x = 70; x < 90; ++x) frame.pixels[120 * 320 + x] = 250;
   frame.pixels[122 * 320 + 5] = 1;
   frame.pixels[121 * 320 + 140] = 1;
-  frame.pixels[126 * 320 + 170] = 1;
+  frame.pixels[122 * 320 + 146] = 1;
+  frame.pixels[126 * 320 + 250] = 1;
   frame.pixels[129 * 320 + 300] = 2;
   frame.pixels[190 * 320 + 160] = 3;
   std::vector<host::Rect> parts = painter.Paint(frame, canvas.Canvas());
-  ASSERT_EQ(parts.size(), 5u);
+  ASSERT_EQ(parts.size(), 6u);
   ExpectSameRect(parts[0], Reading({320, 200}, {960, 720}, {122, 123}, {5, 6}));
   ExpectSameRect(parts[1], Reading({320, 200}, {960, 720}, {120, 121}, {70, 90}));
-  ExpectSameRect(parts[2], Reading({320, 200}, {960, 720}, {121, 127}, {140, 171}));
-  ExpectSameRect(parts[3], Reading({320, 200}, {960, 720}, {129, 130}, {300, 301}));
-  ExpectSameRect(parts[4], Reading({320, 200}, {960, 720}, {190, 191}, {160, 161}));
+  ExpectSameRect(parts[2], Reading({320, 200}, {960, 720}, {121, 123}, {140, 147}));
+  ExpectSameRect(parts[3], Reading({320, 200}, {960, 720}, {126, 127}, {250, 251}));
+  ExpectSameRect(parts[4], Reading({320, 200}, {960, 720}, {129, 130}, {300, 301}));
+  ExpectSameRect(parts[5], Reading({320, 200}, {960, 720}, {190, 191}, {160, 161}));
   ExpectCanvas(canvas, frame, parts, true);
 
   // A new colour for the pixels of colour 250 (now only row 120's) redraws only them.
@@ -211,6 +216,39 @@ TEST(SurfacePainter, GraphicsRedrawOnlyChangedPixelsTileByTileAndAColourNoPixelU
   ASSERT_EQ(all.size(), 1u);
   ExpectSameRect(all[0], {0, 0, 1100, 720});
   ExpectCanvas(wider, frame, all, false);
+}
+
+// Whatever changes from frame to frame (a few pixels, a block, one colour, a fade of many, all
+// at once or nothing), the canvas always shows the whole of the newest frame.
+TEST(SurfacePainter, EverySequenceOfChangesLeavesTheNewestFrameOnTheCanvas) {
+  for (host::Size size : {host::Size{960, 720}, host::Size{1000, 750}}) {
+    RgbaCanvas canvas(size);
+    host::SurfacePainter painter;
+    std::mt19937 random(5);
+    auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+    pc::Frame frame;
+    frame.mode = pc::VideoMode::Graphics320x200;
+    for (std::uint8_t& value : frame.dac) value = static_cast<std::uint8_t>(below(64));
+    for (std::uint8_t& pixel : frame.pixels) pixel = static_cast<std::uint8_t>(below(256));
+    painter.Paint(frame, canvas.Canvas());
+    for (int step = 0; step < 24; ++step) {
+      int kind = step % 6;
+      if (kind == 0 || kind == 4) {
+        for (int i = 0; i < 40; ++i) frame.pixels[below(320 * 200)] = static_cast<std::uint8_t>(below(256));
+      }
+      if (kind == 1 || kind == 4) {
+        int left = below(300), top = below(180), index = below(256);
+        for (int y = top; y < top + 1 + below(20); ++y)
+          std::fill_n(&frame.pixels[y * 320 + left], 1 + below(20), index);
+      }
+      if (kind == 2 || kind == 4) frame.dac[below(256 * 3)] ^= 0x21;
+      if (kind == 3) {
+        for (int i = 0; i < 256 * 3; i += 3) frame.dac[i] = static_cast<std::uint8_t>(frame.dac[i] / 2);
+      }
+      painter.Paint(frame, canvas.Canvas());
+      ExpectCanvas(canvas, frame, {}, false);
+    }
+  }
 }
 
 }  // namespace
