@@ -1,9 +1,10 @@
 // The window's whole process beside DOSBox's window, both under one private Xvfb at the same
 // time: CPU of one core while the intro shows its loading screen (text) and its scene, DOSBox's
-// over the same seconds as the scene, so that a busy host weighs on both alike, and the memory
-// each keeps. DOSBox runs a .COM (assembled here with nasm from bench/dosbox/) that waits for
-// each retrace and fills the whole 320 x 200 screen every frame, drawn to its window surface at
-// 3 x. Needs Xvfb; without dosbox or nasm only the intro is measured. E.g.
+// over the same seconds as the scene, so that a busy host weighs on both alike, the scene's as a
+// share of DOSBox's (scene_per_dosbox), and the memory each keeps. DOSBox runs a .COM (assembled
+// here with nasm from bench/dosbox/) that waits for each retrace and fills the whole 320 x 200
+// screen every frame, drawn to its window surface at 3 x. Needs Xvfb; without dosbox or nasm only
+// the intro is measured. E.g.
 //   build/bench/nightferry_bench --benchmark_filter=BesideDosbox
 #include <benchmark/benchmark.h>
 
@@ -30,9 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-// The loading screen is on from the start for about 10.7 s, the scene after its 2.1 s wipe-in.
+// The loading screen is on from the start for about 10.7 s, the scene after its 2.1 s wipe-in
+// until a key: 16 s of it, so that a clock tick (10 ms) of CPU is less than 0.1 % of a core.
 constexpr double TextFrom = 1.5, TextTo = 8.5;
-constexpr double SceneFrom = 14.0, SceneTo = 22.0;
+constexpr double SceneFrom = 14.0, SceneTo = 30.0;
 
 using testing_support::OnPath;
 
@@ -154,6 +156,7 @@ void WindowBesideDosbox(benchmark::State& state) {
     state.counters["rss_mb"] = intro.PeakRssMb();
     if (!dosbox) continue;
     state.counters["dosbox_cpu_pct"] = scene[1];
+    if (scene[1] > 0) state.counters["scene_per_dosbox"] = scene[0] / scene[1];
     state.counters["dosbox_rss_mb"] = dosbox->PeakRssMb();
   }
 }
