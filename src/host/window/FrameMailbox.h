@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <mutex>
 
 #include "pc/Frame.h"
@@ -13,17 +14,19 @@ struct LatchedFrame {
 };
 
 // Hands latched frames from the program's thread to the main thread. Only the newest one is
-// kept: the display shows what the card scanned out last, never a backlog.
+// kept: the display shows what the card scanned out last, never a backlog. A take trades frames
+// with the mailbox instead of copying one.
 class FrameMailbox {
  public:
   // Program's thread.
   void Post(const pc::Frame& frame, pc::Nanoseconds refreshTime);
-  // Main thread: the newest frame, if one came since the last take.
-  bool TakeNewest(LatchedFrame& into);
+  // Main thread: if a frame came since the last take, swaps it with `into`'s, which a later post
+  // then writes over.
+  bool TakeNewest(std::unique_ptr<LatchedFrame>& into);
 
  private:
   std::mutex mutex;
-  LatchedFrame newest;
+  std::unique_ptr<LatchedFrame> newest = std::make_unique<LatchedFrame>();
   bool fresh = false;
 };
 

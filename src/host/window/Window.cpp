@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -71,7 +72,7 @@ class WindowRun {
         shots([&mainWaker] { mainWaker.Wake(); }),
         controls(machine, audio, windowDisplay, options.volume.value_or(FullVolume)) {
     PrepareStartScreen(machine, options.cursor);
-    machine.Video().Latch(machine.Refreshes(), current.frame);
+    machine.Video().Latch(machine.Refreshes(), current->frame);
     FrontEndOutlets outlets;
     // Most text-mode refreshes change nothing on screen: those stay on this thread.
     outlets.frames = [this](const pc::Frame& frame, bool changed) {
@@ -143,9 +144,9 @@ class WindowRun {
         if (std::optional<std::filesystem::path> shot = shots.Waiting()) {
           shots.Finish(SaveShot(*shot, fresh));
         } else if (fresh || redraw) {
-          display.Show(current.frame, fresh, redraw);
+          display.Show(current->frame, fresh, redraw);
         }
-        if (fresh && report != nullptr) report->presentationLags.push_back(machine.WallNow() - current.refreshTime);
+        if (fresh && report != nullptr) report->presentationLags.push_back(machine.WallNow() - current->refreshTime);
         if (report != nullptr && report->firstFrameShown == std::chrono::steady_clock::time_point{}) {
           report->firstFrameShown = std::chrono::steady_clock::now();
         }
@@ -162,7 +163,7 @@ class WindowRun {
 
   std::string SaveShot(const std::filesystem::path& path, bool fresh) {
     try {
-      SavePng(path, display.ShowAndCapture(current.frame, fresh));
+      SavePng(path, display.ShowAndCapture(current->frame, fresh));
       return {};
     } catch (const std::runtime_error& error) {
       return error.what();
@@ -206,7 +207,7 @@ class WindowRun {
   void HandleHotkey(WindowHotkey hotkey) {
     switch (hotkey) {
       case WindowHotkey::Fullscreen: display.ToggleFullscreen(); break;
-      case WindowHotkey::Shot: numberedShots.Save(current.frame); break;
+      case WindowHotkey::Shot: numberedShots.Save(current->frame); break;
       case WindowHotkey::Video: ToggleVideo(); break;
       case WindowHotkey::Pause: controls.TogglePause(); break;
       case WindowHotkey::FastForward: controls.HoldFastForward(true); break;
@@ -246,7 +247,7 @@ class WindowRun {
   FrameMailbox mailbox;
   WindowShotDesk shots;
   PlayControls controls;
-  LatchedFrame current;
+  std::unique_ptr<LatchedFrame> current = std::make_unique<LatchedFrame>();
   std::optional<CaptureHub> captures;  // once the start screen is set
   std::promise<void> returned;         // kept when the program has returned, before its captures end
   NumberedShots numberedShots;         // into the current folder

@@ -2,6 +2,8 @@
 // frames are worth presenting.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "host/window/WindowLayout.h"
 #include "host/window/FrameMailbox.h"
 #include "host/window/SdlKeys.h"
@@ -143,7 +145,7 @@ TEST(SdlKeys, TheWindowsOwnKeysAreTheHostsAndLeaveTheProgramsAlone) {
 
 TEST(FrameMailbox, OnlyTheNewestFrameIsTakenAndOnlyOnce) {
   host::FrameMailbox mailbox;
-  host::LatchedFrame taken;
+  auto taken = std::make_unique<host::LatchedFrame>();
   EXPECT_FALSE(mailbox.TakeNewest(taken));
   pc::Frame frame;
   frame.text[0] = 'A';
@@ -151,9 +153,14 @@ TEST(FrameMailbox, OnlyTheNewestFrameIsTakenAndOnlyOnce) {
   frame.text[0] = 'B';
   mailbox.Post(frame, 200);
   ASSERT_TRUE(mailbox.TakeNewest(taken));
-  EXPECT_EQ(taken.frame.text[0], 'B');
-  EXPECT_EQ(taken.refreshTime, 200);
+  EXPECT_EQ(taken->frame.text[0], 'B');
+  EXPECT_EQ(taken->refreshTime, 200);
   EXPECT_FALSE(mailbox.TakeNewest(taken));
+  frame.text[0] = 'C';  // written over the frame the take gave back, not the one taken
+  mailbox.Post(frame, 300);
+  EXPECT_EQ(taken->frame.text[0], 'B');
+  ASSERT_TRUE(mailbox.TakeNewest(taken));
+  EXPECT_EQ(taken->frame.text[0], 'C');
 }
 
 }  // namespace
