@@ -199,8 +199,11 @@ Module.page = (function () {
       start();
       return;
     }
-    // 0: not the page's, 1: taken, 2: fullscreen (which a page must ask for itself).
-    var use = Module.ccall('nightferry_key', 'number', ['string', 'number'], [event.code, keyState(event)]);
+    // 0: not the page's, 1: taken, 2: fullscreen (which a page must ask for itself). Called
+    // directly: ccall, while the program sleeps, would answer with a promise of the run's end.
+    var stack = stackSave();
+    var use = Module._nightferry_key(allocateUTF8OnStack(event.code), keyState(event));
+    stackRestore(stack);
     if (use === 0) return;
     event.preventDefault();
     if (use === 2 && !event.repeat) toggleFullscreen();

@@ -52,6 +52,11 @@ def PngParts(data):
     return chunks
 
 
+def PngSize(data):
+    """Width, height and colour type of a PNG."""
+    return struct.unpack(">IIxB", PngParts(data)[b"IHDR"][:10])
+
+
 def ReadPng(data):
     """Width, height, colour type, palette and the unfiltered rows of an 8-bit PNG."""
     chunks = PngParts(data)
@@ -242,13 +247,22 @@ class PageTest(unittest.TestCase):
         for dx, dy in [(40, 10), (35, -20), (-60, 25), (12, 30), (-30, -45)]:
             moves = moves.move_by_offset(dx, dy).pause(0.15)
         moves.perform()
+        # The page's own keys: fullscreen on and off, the numbered shots; none reaches the program.
+        ActionChains(self.browser).send_keys(Keys.F11).perform()
+        self.WaitFor("document.fullscreenElement !== null", 5, "fullscreen by F11")
+        ActionChains(self.browser).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+        self.WaitFor("document.fullscreenElement === null", 5, "the window again by Alt+Enter")
+        ActionChains(self.browser).key_down(Keys.CONTROL).send_keys(Keys.F5).key_up(Keys.CONTROL).perform()
         ActionChains(self.browser).send_keys("x").pause(0.3).send_keys(Keys.SPACE).perform()
         self.WaitForTheEnd()
         page = self.PageFiles()
         record = page["session.txt"].decode()
         self.assertRegex(record, r"(?m)^start:time-of-day=\d\d:\d\d:\d\d\.\d\d$")
         self.assertRegex(record, r"(?m)^\d+\.\d{9}:mouse=-?\d+,-?\d+$")
-        self.assertRegex(record, r"(?m)^\d+\.\d{9}:key=space$")
+        self.assertRegex(record, r"(?m)^\d+\.\d{9}:key=x\n(.*\n)*\d+\.\d{9}:key=space$")
+        self.assertNotRegex(record, r"key=(f11|f5|ctrl-f5|alt-enter|enter)")
+        self.assertEqual(PngSize(page["nightferry-0001.png"]), (320, 200, 3), "the shown frame, indexed")
+        self.assertEqual(PngSize(page["nightferry-0001-1600x1200.png"]), (1600, 1200, 6), "and at 4:3")
         with open(os.path.join(self.folder, "session.txt"), "wb") as file:
             file.write(page["session.txt"])
         exitCode, native = self.Native(["--script", os.path.join(self.folder, "session.txt"), "--audio", "live.wav",
