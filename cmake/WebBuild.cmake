@@ -61,3 +61,6 @@ nightferry_debian_library(nightferry_png libpng1.6 png.c pngerror.c pngget.c png
 target_include_directories(nightferry_png SYSTEM PUBLIC ${pngSource})
 target_link_libraries(nightferry_png PUBLIC nightferry_zlib)
 add_library(PNG::PNG ALIAS nightferry_png)
+# They write shots and read the font, not every frame: built for size.
+target_compile_options(nightferry_zlib PRIVATE -Oz)
+target_compile_options(nightferry_png PRIVATE -Oz)
