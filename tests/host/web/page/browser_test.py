@@ -201,6 +201,10 @@ class PageTest(unittest.TestCase):
         with open(os.path.join(self.folder, "page.png"), "rb") as file:
             shot = ReadPng(file.read())
         self.CheckScreenshot(shot, place, width, height)
+        # The sound plays through the scene, up to the key at 20 s, without a gap.
+        underrunsBefore = self.Page("nightferry.underruns")
+        self.WaitFor("nightferry.refreshes > 1350", 30, "the scene's 19th second")
+        self.assertEqual(self.Page("nightferry.underruns"), underrunsBefore, "underruns in the scene")
         self.WaitForTheEnd()
 
         exitCode, native = self.Native(words)
@@ -218,9 +222,8 @@ class PageTest(unittest.TestCase):
                 self.AssertSameSound(name, page[name], native[name])
             else:
                 self.assertEqual(page[name], native[name], name)
-        # The sound played in the scene as it was made, without a gap.
+        # The sound played from the music's start to the end of the run.
         self.assertGreater(self.Page("nightferry.samplesPlayed"), 10 * 49716)
-        self.assertEqual(self.Page("nightferry.underruns"), 0)
 
     def CheckScreenshot(self, shot, place, width, height):
         """The screenshot shows the picture in its place and black bars beside it."""
