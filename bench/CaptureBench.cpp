@@ -146,19 +146,15 @@ class PictureDump final : public host::MediaWriter {
   }
   ~PictureDump() override { av_frame_free(&frame); }
 
-  void SendPicture(const host::RgbaImage* image, std::int64_t, std::int64_t) override {
-    if (image != nullptr) {
-      conversion.Convert(*image, *frame);
-      std::vector<const std::string*>& rows = distinct.emplace_back();
-      for (std::size_t plane = 0; plane < planes.size(); ++plane) {
-        for (int y = 0; y < planes[plane].rows; ++y) {
-          const char* row = reinterpret_cast<const char*>(frame->data[plane] + y * frame->linesize[plane]);
-          rows.push_back(&*store.emplace(row, static_cast<std::size_t>(planes[plane].rowBytes)).first);
-        }
-      }
-    }
-    order.push_back(distinct.size() - 1);
+  void SendPicture(const host::RgbaImage& picture, std::int64_t, std::int64_t) override {
+    conversion.Convert(picture, *frame);
+    Keep();
   }
+  void SendGraphics(const host::IndexedImage& screen, std::int64_t, std::int64_t) override {
+    conversion.ConvertGraphics(screen, *frame);
+    Keep();
+  }
+  void SendSame(std::int64_t, std::int64_t) override { order.push_back(distinct.size() - 1); }
   // The run's WAV carries the sound.
   void SendSound(std::span<const std::int16_t>) override {}
   void Finish() override {}
@@ -177,6 +173,18 @@ class PictureDump final : public host::MediaWriter {
   }
 
  private:
+  // The converted picture, row by row, as the next in order.
+  void Keep() {
+    std::vector<const std::string*>& rows = distinct.emplace_back();
+    for (std::size_t plane = 0; plane < planes.size(); ++plane) {
+      for (int y = 0; y < planes[plane].rows; ++y) {
+        const char* row = reinterpret_cast<const char*>(frame->data[plane] + y * frame->linesize[plane]);
+        rows.push_back(&*store.emplace(row, static_cast<std::size_t>(planes[plane].rowBytes)).first);
+      }
+    }
+    order.push_back(distinct.size() - 1);
+  }
+
   struct Plane {
     int rowBytes;
     int rows;

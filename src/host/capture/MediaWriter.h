@@ -16,8 +16,13 @@ class MediaWriter {
  public:
   virtual ~MediaWriter() = default;
   // One frame from `time` for `duration`, in the file's picture time base (1/60 s for a
-  // constant rate, else nanoseconds); without an image, the last one again.
-  virtual void SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) = 0;
+  // constant rate, else nanoseconds): the 4:3 picture, RGBA at AspectPictureSize.
+  virtual void SendPicture(const RgbaImage& picture, std::int64_t time, std::int64_t duration) = 0;
+  // The same for a 320 x 200 graphics screen, as colour numbers with their palette: its 4:3
+  // picture is the screen enlarged exactly 5 times across and 6 times down.
+  virtual void SendGraphics(const IndexedImage& screen, std::int64_t time, std::int64_t duration) = 0;
+  // The last picture again.
+  virtual void SendSame(std::int64_t time, std::int64_t duration) = 0;
   // The chip's stereo samples, in order.
   virtual void SendSound(std::span<const std::int16_t> stereo) = 0;
   // Flushes the encoders and completes the file.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "MediaWriter.h"
+#include "host/picture/Renderer.h"
 
 namespace host {
 
@@ -18,14 +19,23 @@ VideoFrames::VideoFrames(MediaWriter& writer, bool isConstantRate, const pc::Fra
     : media(writer), constantRate(isConstantRate), shown(shownAtStart) {}
 
 void VideoFrames::SendShown(pc::Nanoseconds from, pc::Nanoseconds to) {
-  // Rendered again only after a frame that changed the screen.
-  bool changed = std::exchange(shownChanged, false) && renderer.Render(shown);
-  if (constantRate) {
-    media.SendPicture(changed ? &renderer.Picture() : nullptr, framesSent, 1);
-  } else {
-    media.SendPicture(changed ? &renderer.Picture() : nullptr, from, to - from);
-  }
+  std::int64_t time = constantRate ? framesSent : from;
+  std::int64_t duration = constantRate ? 1 : to - from;
   ++framesSent;
+  // A picture again only after a frame that changed the screen. The renderer's is the last text
+  // screen it saw: one whose pixels it finds unchanged is the same again only when text went last.
+  if (!std::exchange(shownChanged, false)) {
+    media.SendSame(time, duration);
+  } else if (shown.mode == pc::VideoMode::Graphics320x200) {
+    RenderIndexed(shown, screen);
+    media.SendGraphics(screen, time, duration);
+    textSentLast = false;
+  } else if (!renderer.Render(shown) && textSentLast) {
+    media.SendSame(time, duration);
+  } else {
+    media.SendPicture(renderer.Picture(), time, duration);
+    textSentLast = true;
+  }
 }
 
 void VideoFrames::SendFrameTimesBefore(pc::Nanoseconds time) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "host/picture/AspectPicture.h"
+#include "host/picture/Image.h"
 #include "pc/Frame.h"
 #include "pc/Time.h"
 
@@ -35,7 +36,11 @@ class VideoFrames {
   bool shownChanged = true;  // since the picture was last rendered
   pc::Nanoseconds shownSince = 0;
   std::int64_t framesSent = 0;
+  // Graphics go to the writer as the screen's colour numbers, which it enlarges itself; text as
+  // the 4:3 picture, the renderer's.
+  IndexedImage screen;
   AspectPictureRenderer renderer;
+  bool textSentLast = false;
 };
 
 }  // namespace host

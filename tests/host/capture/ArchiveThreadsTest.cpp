@@ -46,7 +46,11 @@ TEST(ArchiveFormat, OneThreadOrFourGiveTheSameFile) {
                           static_cast<int>(pc::OplSampleRate));
     const std::int64_t refresh = 14'268'000;
     for (std::int64_t frame = 0; frame < 5; ++frame) {
-      media.SendPicture(frame == 3 ? nullptr : &pictures[frame % pictures.size()], frame * refresh, refresh);
+      if (frame == 3) {
+        media.SendSame(frame * refresh, refresh);
+      } else {
+        media.SendPicture(pictures[frame % pictures.size()], frame * refresh, refresh);
+      }
       media.SendSound(sound);
     }
     media.Finish();

@@ -59,8 +59,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   const AVCodec* videoCodec = avcodec_find_encoder_by_name(picture.codec);
   const AVCodec* audioCodec = avcodec_find_encoder_by_name(sound.codec);
   if (videoCodec == nullptr || audioCodec == nullptr) {
-    throw std::runtime_error("cannot write " + shownName + ": no " + (videoCodec ? sound.codec : picture.codec) +
-                             " encoder in this FFmpeg");
+    throw Failure(std::string("no ") + (videoCodec ? sound.codec : picture.codec) + " encoder in this FFmpeg");
   }
   video.encoder = avcodec_alloc_context3(videoCodec);
   video.encoder->width = size.width;
@@ -81,7 +80,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   int unknownOptions = av_dict_count(videoOptions);  // the encoder takes away those it knows
   av_dict_free(&videoOptions);
   if (unknownOptions != 0) {
-    throw std::runtime_error("cannot write " + shownName + ": " + picture.codec + " lacks an option");
+    throw Failure(std::string(picture.codec) + " lacks an option");
   }
   video.stream->avg_frame_rate = video.stream->r_frame_rate = picture.streamRate;
 
@@ -102,7 +101,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   try {
     conversion.emplace(picture.pixelFormat, size);
   } catch (const std::runtime_error& error) {
-    throw std::runtime_error("cannot write " + shownName + ": " + error.what());
+    throw Failure(error.what());
   }
 
   pictureFormat = picture.pixelFormat;
@@ -145,11 +144,14 @@ int MediaFile::SoundFrameSize() const {
   return audio.encoder->frame_size > 0 ? audio.encoder->frame_size : AnySoundFrameSize;
 }
 
+std::runtime_error MediaFile::Failure(const std::string& reason) const {
+  return std::runtime_error("cannot write " + shownName + ": " + reason);
+}
+
 void MediaFile::Check(int result) const {
   if (result >= 0) return;
   std::string said = TakeLibraryError();
-  throw std::runtime_error("cannot write " + shownName + ": " + ErrorText(result) +
-                           (said.empty() ? "" : " (" + said + ")"));
+  throw Failure(ErrorText(result) + (said.empty() ? "" : " (" + said + ")"));
 }
 
 void MediaFile::OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options) {
@@ -201,11 +203,25 @@ AVFrame* MediaFile::WritablePicture() {
   }
 }
 
-void MediaFile::SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) {
-  if (image != nullptr) {
-    lastPicture = WritablePicture();
-    conversion->Convert(*image, *lastPicture);
+void MediaFile::SendPicture(const RgbaImage& picture, std::int64_t time, std::int64_t duration) {
+  lastPicture = WritablePicture();
+  conversion->Convert(picture, *lastPicture);
+  EncodeLast(time, duration);
+}
+
+void MediaFile::SendGraphics(const IndexedImage& screen, std::int64_t time, std::int64_t duration) {
+  lastPicture = WritablePicture();
+  try {
+    conversion->ConvertGraphics(screen, *lastPicture);
+  } catch (const std::runtime_error& error) {
+    throw Failure(error.what());
   }
+  EncodeLast(time, duration);
+}
+
+void MediaFile::SendSame(std::int64_t time, std::int64_t duration) { EncodeLast(time, duration); }
+
+void MediaFile::EncodeLast(std::int64_t time, std::int64_t duration) {
   PictureReference picture = ReferenceTo(lastPicture);
   if (picture == nullptr) Check(AVERROR(ENOMEM));
   picture->pts = time;

@@ -11,6 +11,7 @@ extern "C" {
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,9 +60,10 @@ class MediaFile final : public MediaWriter {
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
 
-  // One frame from `time` for `duration`, both in the picture's time base; without an image,
-  // the last one again.
-  void SendPicture(const RgbaImage* image, std::int64_t time, std::int64_t duration) override;
+  // One frame from `time` for `duration`, both in the picture's time base.
+  void SendPicture(const RgbaImage& picture, std::int64_t time, std::int64_t duration) override;
+  void SendGraphics(const IndexedImage& screen, std::int64_t time, std::int64_t duration) override;
+  void SendSame(std::int64_t time, std::int64_t duration) override;
   // Stereo 16-bit samples at the input rate, resampled to the sound stream's rate as they come.
   void SendSound(std::span<const std::int16_t> stereo) override;
   // Flushes the encoders and completes the file.
@@ -75,7 +77,11 @@ class MediaFile final : public MediaWriter {
   void Open(const std::string& url, const Format& settings, Size size, int inputSampleRate);
   // A picture no job and no encoder holds, to convert into.
   AVFrame* WritablePicture();
+  // Hands the last picture to the encoder.
+  void EncodeLast(std::int64_t time, std::int64_t duration);
   void Release();
+  // The one line for a failure of this file.
+  std::runtime_error Failure(const std::string& reason) const;
   void Check(int result) const;
   int SoundFrameSize() const;
   void OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options);
