@@ -36,16 +36,16 @@ PictureReference ReferenceTo(const AVFrame* picture) {
 
 }  // namespace
 
+void OutputFreer::operator()(AVFormatContext* output) const {
+  if (output->pb != nullptr) avio_closep(&output->pb);
+  avformat_free_context(output);
+}
+
 MediaFile::MediaFile(const std::string& url, const std::string& name, const Format& settings, Size size,
                      int inputSampleRate)
     : shownName(name) {
-  try {
-    Open(url, settings, size, inputSampleRate);
-    encoder.emplace();
-  } catch (...) {
-    Release();
-    throw;
-  }
+  Open(url, settings, size, inputSampleRate);
+  encoder.emplace();
 }
 
 void MediaFile::Open(const std::string& url, const Format& settings, Size size, int inputSampleRate) {
@@ -53,7 +53,9 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   const Sound& sound = settings.sound;
   // The libraries report failures through their results; what they say goes into that line.
   TakeLibraryLog();
-  Check(avformat_alloc_output_context2(&format, nullptr, settings.container, url.c_str()));
+  AVFormatContext* output = nullptr;
+  Check(avformat_alloc_output_context2(&output, nullptr, settings.container, url.c_str()));
+  format.reset(output);
   format->flags |= AVFMT_FLAG_BITEXACT;
 
   const AVCodec* videoCodec = avcodec_find_encoder_by_name(picture.codec);
@@ -61,7 +63,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   if (videoCodec == nullptr || audioCodec == nullptr) {
     throw Failure(std::string("no ") + (videoCodec ? sound.codec : picture.codec) + " encoder in this FFmpeg");
   }
-  video.encoder = avcodec_alloc_context3(videoCodec);
+  video.encoder.reset(avcodec_alloc_context3(videoCodec));
   video.encoder->width = size.width;
   video.encoder->height = size.height;
   video.encoder->pix_fmt = picture.pixelFormat;
@@ -84,7 +86,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   }
   video.stream->avg_frame_rate = video.stream->r_frame_rate = picture.streamRate;
 
-  audio.encoder = avcodec_alloc_context3(audioCodec);
+  audio.encoder.reset(avcodec_alloc_context3(audioCodec));
   audio.encoder->sample_fmt = sound.sampleFormat;
   audio.encoder->sample_rate = sound.sampleRate;
   audio.encoder->time_base = {1, sound.sampleRate};
@@ -94,10 +96,12 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   OpenEncoder(audio, audioCodec, nullptr);
 
   AVChannelLayout stereo = Stereo;  // the resampler's set-up takes it as modifiable
-  Check(swr_alloc_set_opts2(&resampler, &stereo, sound.sampleFormat, sound.sampleRate, &stereo, AV_SAMPLE_FMT_S16,
+  SwrContext* madeResampler = nullptr;
+  Check(swr_alloc_set_opts2(&madeResampler, &stereo, sound.sampleFormat, sound.sampleRate, &stereo, AV_SAMPLE_FMT_S16,
                             inputSampleRate, 0, nullptr));
-  Check(swr_init(resampler));
-  fifo = av_audio_fifo_alloc(sound.sampleFormat, 2, SoundFrameSize());
+  resampler.reset(madeResampler);
+  Check(swr_init(resampler.get()));
+  fifo.reset(av_audio_fifo_alloc(sound.sampleFormat, 2, SoundFrameSize()));
   try {
     conversion.emplace(picture.pixelFormat, size);
   } catch (const std::runtime_error& error) {
@@ -106,38 +110,15 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
 
   pictureFormat = picture.pixelFormat;
   pictureSize = size;
-  audioFrame = av_frame_alloc();
-  packet = av_packet_alloc();
+  audioFrame.reset(av_frame_alloc());
+  packet.reset(av_packet_alloc());
 
   for (const auto& [key, value] : settings.tags) Check(av_dict_set(&format->metadata, key, value, 0));
   Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE));
   AVDictionary* muxing = Dictionary(settings.muxerOptions);
-  int written = avformat_write_header(format, &muxing);
+  int written = avformat_write_header(format.get(), &muxing);
   av_dict_free(&muxing);
   Check(written);
-}
-
-MediaFile::~MediaFile() {
-  encoder.reset();  // before what its jobs use
-  Release();
-}
-
-void MediaFile::Release() {
-  if (format != nullptr && format->pb != nullptr) avio_closep(&format->pb);
-  avformat_free_context(format);
-  format = nullptr;
-  avcodec_free_context(&video.encoder);
-  avcodec_free_context(&audio.encoder);
-  conversion.reset();
-  swr_free(&resampler);
-  if (fifo != nullptr) av_audio_fifo_free(fifo);
-  for (AVFrame*& picture : pictures) av_frame_free(&picture);
-  pictures.clear();
-  lastPicture = nullptr;
-  av_frame_free(&audioFrame);
-  av_packet_free(&packet);
-  if (!resampled.empty()) av_freep(&resampled[0]);
-  resampled.clear();
 }
 
 int MediaFile::SoundFrameSize() const {
@@ -157,17 +138,17 @@ void MediaFile::Check(int result) const {
 void MediaFile::OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options) {
   stream.encoder->flags |= AV_CODEC_FLAG_BITEXACT;
   if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) stream.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  Check(WithStandardErrorCaught([&] { return avcodec_open2(stream.encoder, codec, options); }));
-  stream.stream = avformat_new_stream(format, nullptr);
+  Check(WithStandardErrorCaught([&] { return avcodec_open2(stream.encoder.get(), codec, options); }));
+  stream.stream = avformat_new_stream(format.get(), nullptr);
   if (stream.stream == nullptr) Check(AVERROR(ENOMEM));
   stream.stream->time_base = stream.encoder->time_base;
-  Check(avcodec_parameters_from_context(stream.stream->codecpar, stream.encoder));
+  Check(avcodec_parameters_from_context(stream.stream->codecpar, stream.encoder.get()));
 }
 
 void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
-  Check(WithStandardErrorCaught([&] { return avcodec_send_frame(stream.encoder, frame); }));
+  Check(WithStandardErrorCaught([&] { return avcodec_send_frame(stream.encoder.get(), frame); }));
   for (;;) {
-    int received = WithStandardErrorCaught([&] { return avcodec_receive_packet(stream.encoder, packet); });
+    int received = WithStandardErrorCaught([&] { return avcodec_receive_packet(stream.encoder.get(), packet.get()); });
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
     Check(received);
     if (&stream == &video) {
@@ -177,21 +158,21 @@ void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
         durations.erase(known);
       }
     }
-    av_packet_rescale_ts(packet, stream.encoder->time_base, stream.stream->time_base);
+    av_packet_rescale_ts(packet.get(), stream.encoder->time_base, stream.stream->time_base);
     packet->stream_index = stream.stream->index;
-    Check(av_interleaved_write_frame(format, packet));
+    Check(av_interleaved_write_frame(format.get(), packet.get()));
   }
 }
 
 AVFrame* MediaFile::WritablePicture() {
   for (;;) {
     std::uint64_t done = encoder->Done();
-    for (AVFrame* picture : pictures) {
-      if (av_frame_is_writable(picture)) return picture;
+    for (const OwnedFrame& picture : pictures) {
+      if (av_frame_is_writable(picture.get())) return picture.get();
     }
     // One more while few are in flight, or when the encoder keeps them all with no job left.
     if (pictures.size() < PicturesInFlight || encoder->Idle()) {
-      AVFrame* picture = pictures.emplace_back(av_frame_alloc());
+      AVFrame* picture = pictures.emplace_back(av_frame_alloc()).get();
       if (picture == nullptr) Check(AVERROR(ENOMEM));
       picture->format = pictureFormat;
       picture->width = pictureSize.width;
@@ -242,17 +223,18 @@ void MediaFile::SendSound(std::span<const std::int16_t> stereo) {
 
 // Without input, takes out what the resampler still holds.
 void MediaFile::Resample(const std::uint8_t** input, int frames) {
-  int wanted = swr_get_out_samples(resampler, frames);
+  int wanted = swr_get_out_samples(resampler.get(), frames);
   if (wanted > resampledCapacity) {
-    if (!resampled.empty()) av_freep(&resampled[0]);
+    resampledBlock.reset();
     resampled.assign(2, nullptr);
     int linesize = 0;
     Check(av_samples_alloc(resampled.data(), &linesize, 2, wanted, audio.encoder->sample_fmt, 0));
+    resampledBlock.reset(resampled[0]);
     resampledCapacity = wanted;
   }
-  int made = swr_convert(resampler, resampled.data(), resampledCapacity, input, frames);
+  int made = swr_convert(resampler.get(), resampled.data(), resampledCapacity, input, frames);
   Check(made);
-  if (made > 0 && av_audio_fifo_write(fifo, reinterpret_cast<void**>(resampled.data()), made) < made) {
+  if (made > 0 && av_audio_fifo_write(fifo.get(), reinterpret_cast<void**>(resampled.data()), made) < made) {
     Check(AVERROR(ENOMEM));
   }
 }
@@ -260,17 +242,17 @@ void MediaFile::Resample(const std::uint8_t** input, int frames) {
 // Whole encoder frames from the fifo; with `all`, the short rest too.
 void MediaFile::EncodeFifo(bool all) {
   int frameSize = SoundFrameSize();
-  while (av_audio_fifo_size(fifo) >= frameSize || (all && av_audio_fifo_size(fifo) > 0)) {
-    av_frame_unref(audioFrame);
-    audioFrame->nb_samples = std::min(frameSize, av_audio_fifo_size(fifo));
+  while (av_audio_fifo_size(fifo.get()) >= frameSize || (all && av_audio_fifo_size(fifo.get()) > 0)) {
+    av_frame_unref(audioFrame.get());
+    audioFrame->nb_samples = std::min(frameSize, av_audio_fifo_size(fifo.get()));
     audioFrame->format = audio.encoder->sample_fmt;
     audioFrame->sample_rate = audio.encoder->sample_rate;
     Check(av_channel_layout_copy(&audioFrame->ch_layout, &Stereo));
-    Check(av_frame_get_buffer(audioFrame, 0));
-    av_audio_fifo_read(fifo, reinterpret_cast<void**>(audioFrame->data), audioFrame->nb_samples);
+    Check(av_frame_get_buffer(audioFrame.get(), 0));
+    av_audio_fifo_read(fifo.get(), reinterpret_cast<void**>(audioFrame->data), audioFrame->nb_samples);
     audioFrame->pts = soundSamples;
     soundSamples += audioFrame->nb_samples;
-    Encode(audio, audioFrame);
+    Encode(audio, audioFrame.get());
   }
 }
 
@@ -280,7 +262,7 @@ void MediaFile::Finish() {
     Resample(nullptr, 0);
     EncodeFifo(true);
     Encode(audio, nullptr);
-    Check(av_write_trailer(format));
+    Check(av_write_trailer(format.get()));
     Check(avio_closep(&format->pb));
   });
   encoder->Drain();

@@ -9,6 +9,7 @@ extern "C" {
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -22,6 +23,34 @@ extern "C" {
 #include "host/picture/PictureLayout.h"
 
 namespace host {
+
+// FFmpeg's objects, each held by an owner that frees it on every way out. Most free functions
+// take the holder's address (and clear it); the others the object itself.
+template <auto Free>
+struct FreedByAddress {
+  template <typename Object>
+  void operator()(Object* object) const {
+    Free(&object);
+  }
+};
+template <auto Free>
+struct FreedBy {
+  template <typename Object>
+  void operator()(Object* object) const {
+    Free(object);
+  }
+};
+// An output's file is closed before the output is freed.
+struct OutputFreer {
+  void operator()(AVFormatContext* output) const;
+};
+using OwnedOutput = std::unique_ptr<AVFormatContext, OutputFreer>;
+using OwnedEncoder = std::unique_ptr<AVCodecContext, FreedByAddress<avcodec_free_context>>;
+using OwnedFrame = std::unique_ptr<AVFrame, FreedByAddress<av_frame_free>>;
+using OwnedPacket = std::unique_ptr<AVPacket, FreedByAddress<av_packet_free>>;
+using OwnedResampler = std::unique_ptr<SwrContext, FreedByAddress<swr_free>>;
+using OwnedFifo = std::unique_ptr<AVAudioFifo, FreedBy<av_audio_fifo_free>>;
+using OwnedSamples = std::unique_ptr<std::uint8_t, FreedByAddress<av_freep>>;
 
 // One picture stream and one sound stream written with FFmpeg's libraries, so that the same
 // input gives the same file byte for byte: bit-exact flags everywhere, fixed thread counts, no
@@ -56,7 +85,6 @@ class MediaFile final : public MediaWriter {
   };
 
   MediaFile(const std::string& url, const std::string& name, const Format& format, Size size, int inputSampleRate);
-  ~MediaFile() override;
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
 
@@ -71,15 +99,14 @@ class MediaFile final : public MediaWriter {
 
  private:
   struct Stream {
-    AVCodecContext* encoder = nullptr;
-    AVStream* stream = nullptr;
+    OwnedEncoder encoder;
+    AVStream* stream = nullptr;  // the output's
   };
   void Open(const std::string& url, const Format& settings, Size size, int inputSampleRate);
   // A picture no job and no encoder holds, to convert into.
   AVFrame* WritablePicture();
   // Hands the last picture to the encoder.
   void EncodeLast(std::int64_t time, std::int64_t duration);
-  void Release();
   // The one line for a failure of this file.
   std::runtime_error Failure(const std::string& reason) const;
   void Check(int result) const;
@@ -90,20 +117,21 @@ class MediaFile final : public MediaWriter {
   void EncodeFifo(bool all);
 
   std::string shownName;
-  AVFormatContext* format = nullptr;
+  OwnedOutput format;
   Stream video, audio;
   std::optional<PictureConversion> conversion;
   AVPixelFormat pictureFormat = AV_PIX_FMT_NONE;
   Size pictureSize;
-  std::vector<AVFrame*> pictures;  // converted on the caller's thread, in flight to the encoder
-  AVFrame* lastPicture = nullptr;  // one of them
-  SwrContext* resampler = nullptr;
-  AVAudioFifo* fifo = nullptr;
-  AVFrame* audioFrame = nullptr;
-  AVPacket* packet = nullptr;
+  std::vector<OwnedFrame> pictures;  // converted on the caller's thread, in flight to the encoder
+  AVFrame* lastPicture = nullptr;    // one of them
+  OwnedResampler resampler;
+  OwnedFifo fifo;
+  OwnedFrame audioFrame;
+  OwnedPacket packet;
   std::int64_t soundSamples = 0;                   // sent to the sound encoder so far
   std::map<std::int64_t, std::int64_t> durations;  // of the pictures in the encoder, by time
-  std::vector<std::uint8_t*> resampled;
+  std::vector<std::uint8_t*> resampled;            // each channel's start in the block
+  OwnedSamples resampledBlock;
   int resampledCapacity = 0;
   std::optional<EncoderThread> encoder;  // last: its jobs use the rest
 };
