@@ -30,11 +30,12 @@ class WindowVideoOnXvfb : public OnXvfb<> {
 };
 
 // The window's video is the session's: the same frames and samples as a headless replay of its
-// record, and so the same file, byte for byte.
+// record, and so the same file, byte for byte. The input comes in the scene, a few seconds before
+// the run's end, so that a busy host still delivers it in time.
 TEST_F(WindowVideoOnXvfb, TheWindowsVideoIsTheHeadlessReplayOfItsRecord) {
   testing_support::Child run(
       testing_support::ProgramPath(),
-      {"--time-of-day", "21:30:00.00", "--until", "12", "--record", "session.txt", "--video", "window.mp4"},
+      {"--time-of-day", "21:30:00.00", "--until", "14", "--record", "session.txt", "--video", "window.mp4"},
       {.folder = folder.Path()});
   std::string id = WaitForWindowTitled("NiGHT FeRRY");
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + milliseconds(11'000));
@@ -52,7 +53,7 @@ TEST_F(WindowVideoOnXvfb, TheWindowsVideoIsTheHeadlessReplayOfItsRecord) {
 
   ASSERT_EQ(
       testing_support::RunTool(testing_support::ProgramPath(),
-                               {"--headless", "--script", "session.txt", "--until", "12", "--video", "replay.mp4"},
+                               {"--headless", "--script", "session.txt", "--until", "14", "--video", "replay.mp4"},
                                {.folder = folder.Path()})
           .exitCode,
       124);
@@ -61,7 +62,7 @@ TEST_F(WindowVideoOnXvfb, TheWindowsVideoIsTheHeadlessReplayOfItsRecord) {
   EXPECT_TRUE(video == ReadFile(Path("replay.mp4")));
   testing_support::MediaContents contents = testing_support::ReadMedia(Path("window.mp4"));
   EXPECT_EQ(contents.error, "");
-  EXPECT_EQ(contents.video.frameTimes.size(), 720u);  // 12 s at 60 a second
+  EXPECT_EQ(contents.video.frameTimes.size(), 840u);  // 14 s at 60 a second
 }
 
 // Ctrl+Alt+F5 starts a video into the run's folder under the next free number and names it;
@@ -70,7 +71,7 @@ TEST_F(WindowVideoOnXvfb, CtrlAltF5RecordsFromOnePressToTheNext) {
   // The X server switches consoles on Ctrl+Alt+F-keys, as desktops do, unless told not to.
   ASSERT_EQ(testing_support::RunTool("setxkbmap", {"-option", "srvrkeys:none"}).exitCode, 0);
   std::ofstream(Path("nightferry-0001.mp4")) << "an earlier one";
-  testing_support::Child run(testing_support::ProgramPath(), {"--time-of-day", "21:30:00.00", "--until", "13.5"},
+  testing_support::Child run(testing_support::ProgramPath(), {"--time-of-day", "21:30:00.00", "--until", "15"},
                              {.folder = folder.Path()});
   std::string id = WaitForWindowTitled("NiGHT FeRRY");
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + milliseconds(11'000));
