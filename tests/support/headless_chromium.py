@@ -33,8 +33,12 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="nightferry-chromium-")
         options = Options()
         options.binary_location = Chromium
+        # Nothing of its own to fetch (updates, sync, suggestions), and no name but the loopback
+        # resolves, so that a page that reaches elsewhere fails here instead of leaving the host.
         for argument in ["--headless=new", "--disable-gpu", "--mute-audio", f"--window-size={window[0]},{window[1]}",
-                         f"--user-data-dir={self.profile}", *arguments]:
+                         f"--user-data-dir={self.profile}", "--no-first-run", "--disable-background-networking",
+                         "--disable-component-update", "--disable-sync", "--disable-quic",
+                         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1", *arguments]:
             options.add_argument(argument)
         # Chromium's sandbox needs a user of its own; as root it cannot start with it.
         if os.geteuid() == 0:
