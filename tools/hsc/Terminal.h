@@ -6,7 +6,7 @@
 namespace hsc_tool {
 
 // Standard input as single key presses, without echo, while this lives, when it is a terminal.
-// Ctrl+C still raises SIGINT.
+// Ctrl+C still raises SIGINT; Ctrl+Z stops the play with the terminal as it was.
 class KeyInput {
  public:
   KeyInput();

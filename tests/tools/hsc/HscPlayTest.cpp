@@ -47,8 +47,11 @@ class Pane {
     for (int attempt = 0; attempt < 100; ++attempt) {
       Status status;
       std::string screen = Screen();
+      // Under a shell the line follows its prompt and command.
+      std::size_t line = screen.rfind("order ");
       int tenths = 0, minutes = 0, wholeSeconds = 0;
-      if (std::sscanf(screen.c_str(), "order %d/%d pattern %d row %d speed %d %d:%d.%d", &status.position,
+      if (line != std::string::npos &&
+          std::sscanf(screen.c_str() + line, "order %d/%d pattern %d row %d speed %d %d:%d.%d", &status.position,
                       &status.orders, &status.pattern, &status.row, &status.speed, &minutes, &wholeSeconds,
                       &tenths) == 8) {
         status.seconds = minutes * 60 + wholeSeconds + tenths / 10.0;
@@ -127,6 +130,33 @@ TEST(HscPlay, StatusLineFollowsTheSongPausesAndQuits) {
 
   pane.Send("q");
   EXPECT_EQ(pane.WaitForExit(), 0);
+}
+
+// Ctrl+Z stops the play and gives the shell its prompt; `fg` goes on with single keys at once, not
+// with the line mode the shell left the terminal in.
+TEST(HscPlay, CtrlZStopsThePlayAndFgTakesKeysAgain) {
+  Pane pane("PS1='$ ' bash --norc --noprofile -i");
+  pane.Send(PlayCommand(""));
+  pane.Send("Enter");
+  ASSERT_TRUE(pane.WaitForStatus()) << pane.Screen();
+  pane.Send("C-z");
+  Sleep(300);
+  EXPECT_NE(pane.Screen().find("Stopped"), std::string::npos) << pane.Screen();
+
+  pane.Send("fg");
+  pane.Send("Enter");
+  Sleep(300);
+  pane.Send("Space");
+  Sleep(300);
+  std::optional<Status> held = pane.WaitForStatus();
+  ASSERT_TRUE(held) << pane.Screen();
+  EXPECT_TRUE(held->paused) << pane.Screen();
+
+  pane.Send("q");
+  Sleep(300);
+  pane.Send("exit $?");
+  pane.Send("Enter");
+  EXPECT_EQ(pane.WaitForExit(), 0) << pane.Screen();
 }
 
 TEST(HscPlay, CtrlCAndEscapeStopAndTheEndOfTheLengthEndsThePlay) {
