@@ -1,5 +1,6 @@
-// The archive's FFV1 codes a fixed number of slices, one a thread where it has them: however many
-// threads code them, the file is the same.
+// The archive's FFV1 codes a fixed number of slices, one a thread where it has them, and every
+// frame on its own: however many threads code them, and whether an unchanged picture is coded
+// again or its packet sent again, the file is the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,31 +35,45 @@ std::vector<host::RgbaImage> VariedPictures() {
   return pictures;
 }
 
+// Writes the pictures 0, 1, 1, 2, 2, 2 a refresh apart with some sound, the repeats as unchanged
+// pictures or sent again, and returns the file.
+std::string Archive(const std::filesystem::path& file, int threads, bool repeatsUnchanged) {
+  static const std::vector<host::RgbaImage> pictures = VariedPictures();
+  const std::vector<std::int16_t> sound(2 * 4000, 1000);
+  host::MediaFile::Format format = host::ArchiveFormat();
+  format.picture.threads = threads;
+  host::MediaFile media("file:" + file.string(), "run.mkv", format, host::AspectPictureSize,
+                        static_cast<int>(pc::OplSampleRate));
+  const std::int64_t refresh = 14'268'000;
+  std::size_t last = pictures.size();
+  std::int64_t time = 0;
+  for (std::size_t picture : {0, 1, 1, 2, 2, 2}) {
+    if (picture == last && repeatsUnchanged) {
+      media.SendSame(time, refresh);
+    } else {
+      media.SendPicture(pictures[picture], time, refresh);
+    }
+    media.SendSound(sound);
+    last = picture;
+    time += refresh;
+  }
+  media.Finish();
+  return testing_support::ReadFile(file);
+}
+
 TEST(ArchiveFormat, OneThreadOrFourGiveTheSameFile) {
   testing_support::TempFolder folder;
-  const std::vector<host::RgbaImage> pictures = VariedPictures();
-  const std::vector<std::int16_t> sound(2 * 4000, 1000);
-  auto encode = [&](int threads) {
-    host::MediaFile::Format format = host::ArchiveFormat();
-    format.picture.threads = threads;
-    std::filesystem::path file = folder.Path() / ("threads-" + std::to_string(threads) + ".mkv");
-    host::MediaFile media("file:" + file.string(), "run.mkv", format, host::AspectPictureSize,
-                          static_cast<int>(pc::OplSampleRate));
-    const std::int64_t refresh = 14'268'000;
-    for (std::int64_t frame = 0; frame < 5; ++frame) {
-      if (frame == 3) {
-        media.SendSame(frame * refresh, refresh);
-      } else {
-        media.SendPicture(pictures[frame % pictures.size()], frame * refresh, refresh);
-      }
-      media.SendSound(sound);
-    }
-    media.Finish();
-    return testing_support::ReadFile(file);
-  };
-  const std::string alone = encode(1);
+  const std::string alone = Archive(folder.Path() / "threads-1.mkv", 1, true);
   EXPECT_GT(alone.size(), 100'000u);
-  for (int threads : {2, 4}) EXPECT_TRUE(encode(threads) == alone) << threads << " threads";
+  for (int threads : {2, 4}) {
+    EXPECT_TRUE(Archive(folder.Path() / ("threads-" + std::to_string(threads) + ".mkv"), threads, true) == alone)
+        << threads << " threads";
+  }
+}
+
+TEST(ArchiveFormat, AnUnchangedPictureGivesTheFileOfCodingItAgain) {
+  testing_support::TempFolder folder;
+  EXPECT_TRUE(Archive(folder.Path() / "unchanged.mkv", 4, true) == Archive(folder.Path() / "again.mkv", 4, false));
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ MediaFile::Format SharedFormat() {
                   .frameRate = {SharedFrameRate, 1},
                   .streamRate = {SharedFrameRate, 1},
                   .threads = 2,
-                  .options = {{"preset", "superfast"}, {"crf", "18"}, {"profile", "high"}}},
+                  .options = {{"preset", "superfast"}, {"crf", "18"}, {"profile", "high"}},
+                  .framesAlone = false},
       .sound = {.codec = "aac", .sampleFormat = AV_SAMPLE_FMT_FLTP, .sampleRate = SharedSampleRate, .bitRate = 192'000},
       .muxerOptions = {{"movflags", "+faststart"}},
       .tags = Tags()};
@@ -37,7 +38,7 @@ MediaFile::Format SharedFormat() {
 
 MediaFile::Format ArchiveFormat() {
   // FFV1's output depends on its slices, not on the threads that code them: a thread a slice.
-  // Every frame a key frame.
+  // Every frame a key frame, coded on its own.
   return {.container = "matroska",
           .picture = {.codec = "ffv1",
                       .pixelFormat = AV_PIX_FMT_0RGB32,
@@ -45,7 +46,8 @@ MediaFile::Format ArchiveFormat() {
                       .frameRate = {0, 1},
                       .streamRate = RefreshRate,
                       .threads = 4,
-                      .options = {{"level", "3"}, {"slices", "4"}, {"slicecrc", "1"}, {"g", "1"}}},
+                      .options = {{"level", "3"}, {"slices", "4"}, {"slicecrc", "1"}, {"g", "1"}},
+                      .framesAlone = true},
           .sound = {.codec = "flac", .sampleFormat = AV_SAMPLE_FMT_S16, .sampleRate = ChipRate, .bitRate = 0},
           .muxerOptions = {},
           .tags = Tags()};

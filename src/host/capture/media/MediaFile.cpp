@@ -112,6 +112,9 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   pictureSize = size;
   audioFrame.reset(av_frame_alloc());
   packet.reset(av_packet_alloc());
+  lastVideoPacket.reset(av_packet_alloc());
+  if (packet == nullptr || lastVideoPacket == nullptr) Check(AVERROR(ENOMEM));
+  framesAlone = picture.framesAlone;
 
   for (const auto& [key, value] : settings.tags) Check(av_dict_set(&format->metadata, key, value, 0));
   Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE));
@@ -147,21 +150,40 @@ void MediaFile::OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary**
 
 void MediaFile::Encode(Stream& stream, const AVFrame* frame) {
   Check(WithStandardErrorCaught([&] { return avcodec_send_frame(stream.encoder.get(), frame); }));
+  if (&stream == &video && frame != nullptr) ++picturesInEncoder;
   for (;;) {
     int received = WithStandardErrorCaught([&] { return avcodec_receive_packet(stream.encoder.get(), packet.get()); });
     if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return;
     Check(received);
     if (&stream == &video) {
+      --picturesInEncoder;
       auto known = durations.find(packet->pts);
       if (known != durations.end()) {
         packet->duration = known->second;
         durations.erase(known);
       }
+      if (framesAlone) {
+        av_packet_unref(lastVideoPacket.get());
+        Check(av_packet_ref(lastVideoPacket.get(), packet.get()));
+      }
     }
-    av_packet_rescale_ts(packet.get(), stream.encoder->time_base, stream.stream->time_base);
-    packet->stream_index = stream.stream->index;
-    Check(av_interleaved_write_frame(format.get(), packet.get()));
+    WritePacket(stream);
   }
+}
+
+void MediaFile::WritePacket(Stream& stream) {
+  av_packet_rescale_ts(packet.get(), stream.encoder->time_base, stream.stream->time_base);
+  packet->stream_index = stream.stream->index;
+  Check(av_interleaved_write_frame(format.get(), packet.get()));
+}
+
+bool MediaFile::RepeatLastPacket(std::int64_t time, std::int64_t duration) {
+  if (!framesAlone || picturesInEncoder != 0 || lastVideoPacket->data == nullptr) return false;
+  Check(av_packet_ref(packet.get(), lastVideoPacket.get()));
+  packet->pts = packet->dts = time;
+  packet->duration = duration;
+  WritePacket(video);
+  return true;
 }
 
 AVFrame* MediaFile::WritablePicture() {
@@ -187,7 +209,7 @@ AVFrame* MediaFile::WritablePicture() {
 void MediaFile::SendPicture(const RgbaImage& picture, std::int64_t time, std::int64_t duration) {
   lastPicture = WritablePicture();
   conversion->Convert(picture, *lastPicture);
-  EncodeLast(time, duration);
+  EncodeLast(time, duration, false);
 }
 
 void MediaFile::SendGraphics(const IndexedImage& screen, std::int64_t time, std::int64_t duration) {
@@ -197,16 +219,17 @@ void MediaFile::SendGraphics(const IndexedImage& screen, std::int64_t time, std:
   } catch (const std::runtime_error& error) {
     throw Failure(error.what());
   }
-  EncodeLast(time, duration);
+  EncodeLast(time, duration, false);
 }
 
-void MediaFile::SendSame(std::int64_t time, std::int64_t duration) { EncodeLast(time, duration); }
+void MediaFile::SendSame(std::int64_t time, std::int64_t duration) { EncodeLast(time, duration, true); }
 
-void MediaFile::EncodeLast(std::int64_t time, std::int64_t duration) {
+void MediaFile::EncodeLast(std::int64_t time, std::int64_t duration, bool unchanged) {
   PictureReference picture = ReferenceTo(lastPicture);
   if (picture == nullptr) Check(AVERROR(ENOMEM));
   picture->pts = time;
-  encoder->Post([this, picture, time, duration] {
+  encoder->Post([this, picture, time, duration, unchanged] {
+    if (unchanged && RepeatLastPacket(time, duration)) return;
     durations[time] = duration;
     Encode(video, picture.get());
   });

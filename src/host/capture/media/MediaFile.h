@@ -69,6 +69,9 @@ class MediaFile final : public MediaWriter {
     AVRational streamRate;  // the rate the stream names to players and converters
     int threads;
     Options options;
+    // Every frame coded on its own, with nothing kept from one to the next (all key frames): an
+    // unchanged picture gives the bytes of the last packet, which then go again unencoded.
+    bool framesAlone;
   };
   struct Sound {
     const char* codec;
@@ -105,8 +108,13 @@ class MediaFile final : public MediaWriter {
   void Open(const std::string& url, const Format& settings, Size size, int inputSampleRate);
   // A picture no job and no encoder holds, to convert into.
   AVFrame* WritablePicture();
-  // Hands the last picture to the encoder.
-  void EncodeLast(std::int64_t time, std::int64_t duration);
+  // Hands the last picture to the encoder; `unchanged`: it was sent before.
+  void EncodeLast(std::int64_t time, std::int64_t duration, bool unchanged);
+  // The encoding thread: the last picture's packet again for `time`, when frames stand alone and
+  // the encoder has given out every packet.
+  bool RepeatLastPacket(std::int64_t time, std::int64_t duration);
+  // The packet in hand, into the file.
+  void WritePacket(Stream& stream);
   // The one line for a failure of this file.
   std::runtime_error Failure(const std::string& reason) const;
   void Check(int result) const;
@@ -128,6 +136,9 @@ class MediaFile final : public MediaWriter {
   OwnedFifo fifo;
   OwnedFrame audioFrame;
   OwnedPacket packet;
+  bool framesAlone = false;
+  OwnedPacket lastVideoPacket;                     // in the encoder's time base
+  int picturesInEncoder = 0;                       // sent to the video encoder and not yet out as packets
   std::int64_t soundSamples = 0;                   // sent to the sound encoder so far
   std::map<std::int64_t, std::int64_t> durations;  // of the pictures in the encoder, by time
   std::vector<std::uint8_t*> resampled;            // each channel's start in the block
