@@ -51,12 +51,10 @@ TEST_F(WindowVideoOnXvfb, TheWindowsVideoIsTheHeadlessReplayOfItsRecord) {
   EXPECT_NE(record.find(":mouse="), std::string::npos) << record;
   EXPECT_NE(record.find(":key=space"), std::string::npos) << record;
 
-  ASSERT_EQ(
-      testing_support::RunTool(testing_support::ProgramPath(),
-                               {"--headless", "--script", "session.txt", "--until", "14", "--video", "replay.mp4"},
-                               {.folder = folder.Path()})
-          .exitCode,
-      124);
+  testing_support::ToolRun replay = testing_support::RunTool(
+      testing_support::ProgramPath(),
+      {"--headless", "--script", "session.txt", "--until", "14", "--video", "replay.mp4"}, {.folder = folder.Path()});
+  ASSERT_EQ(replay.exitCode, 124) << replay.errors << "\n" << record;
   std::string video = ReadFile(Path("window.mp4"));
   EXPECT_GT(video.size(), 100'000u);
   EXPECT_TRUE(video == ReadFile(Path("replay.mp4")));
