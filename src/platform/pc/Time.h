@@ -14,19 +14,21 @@ struct TimeOfDay {
   int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
 };
 
-// count * numerator / denominator without overflow, rounded down: event times are computed
-// from their index rather than accumulated, so no rounding error builds up over a long run.
+// count * numerator / denominator, rounded toward zero, as the exact product gives it wherever
+// the result fits: event times are computed from their index rather than accumulated, so no
+// rounding error builds up over a long run. The count is split at a multiple of the denominator,
+// so 64 bits hold every step as long as numerator * denominator does (reduce the fraction first
+// where it would not); a 128-bit product would cost a library call in wasm.
 constexpr std::int64_t ScaleExactly(std::int64_t count, std::int64_t numerator, std::int64_t denominator) {
-  return static_cast<std::int64_t>(static_cast<__int128>(count) * numerator / denominator);
+  return count / denominator * numerator + count % denominator * numerator / denominator;
 }
 
-// Smallest count whose ScaleExactly(count, numerator, denominator) >= value.
+// Smallest count >= 0 whose ScaleExactly(count, numerator, denominator) >= value: the rounded-up
+// value * denominator / numerator, split as ScaleExactly splits; 0 for a value <= 0.
+// numerator * (denominator + 1) must fit in 64 bits.
 constexpr std::int64_t FirstCountAtOrAfter(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
-  __int128 scaled = static_cast<__int128>(value) * denominator;
-  std::int64_t count = static_cast<std::int64_t>((scaled + numerator - 1) / numerator);
-  while (count > 0 && ScaleExactly(count - 1, numerator, denominator) >= value) --count;
-  while (ScaleExactly(count, numerator, denominator) < value) ++count;
-  return count;
+  if (value <= 0) return 0;
+  return value / numerator * denominator + (value % numerator * denominator + numerator - 1) / numerator;
 }
 
 // The BIOS timer: the 8253's 1,193,182 Hz input divided by 65,536.

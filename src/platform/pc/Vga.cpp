@@ -1,6 +1,7 @@
 #include "Vga.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "CursorShape.h"
 #include "DefaultPalette.h"
@@ -23,10 +24,7 @@ DotTiming TimingOf(VideoMode mode) {
 }  // namespace
 
 Vga::Vga() {
-  DotTiming timing = TimingOf(mode);
-  dotClockHz = timing.clockHz;
-  dotsPerLine = timing.dotsPerLine;
-  dotsPerFrame = timing.dotsPerLine * LinesPerFrame;
+  SetTiming();
   LoadDefaultPalette();
   crtc[CursorStartRegister] = cursor::DefaultStart;
   crtc[CursorEndRegister] = cursor::DefaultEnd;
@@ -36,12 +34,9 @@ void Vga::SetMode(VideoMode newMode, Nanoseconds now) {
   std::uint64_t lastRefresh = FirstRefreshAtOrAfter(now + 1) - 1;
   anchorTime = RefreshTime(lastRefresh);
   anchorRefresh = lastRefresh;
-  DotTiming timing = TimingOf(newMode);
-  dotClockHz = timing.clockHz;
-  dotsPerLine = timing.dotsPerLine;
-  dotsPerFrame = timing.dotsPerLine * LinesPerFrame;
-
   mode = newMode;
+  SetTiming();
+
   if (mode == VideoMode::Text80x25) {
     // Blank cells in light grey, as the BIOS leaves them.
     for (std::uint32_t cell = 0; cell < TextColumns * TextRows; ++cell) {
@@ -55,6 +50,17 @@ void Vga::SetMode(VideoMode newMode, Nanoseconds now) {
   crtc.fill(0);
   crtc[CursorStartRegister] = cursor::DefaultStart;
   crtc[CursorEndRegister] = cursor::DefaultEnd;
+}
+
+// A frame lasts dotsPerFrame / clockHz seconds, kept as a reduced fraction of nanoseconds so
+// that the timeline's arithmetic stays in 64 bits.
+void Vga::SetTiming() {
+  DotTiming timing = TimingOf(mode);
+  std::int64_t frameDots = timing.dotsPerLine * LinesPerFrame;
+  std::int64_t common = std::gcd(frameDots * NanosecondsPerSecond, timing.clockHz);
+  frameNsNumerator = frameDots * NanosecondsPerSecond / common;
+  frameNsDenominator = timing.clockHz / common;
+  retraceNs = ScaleExactly(RetraceLines * timing.dotsPerLine, NanosecondsPerSecond, timing.clockHz);
 }
 
 void Vga::LoadDefaultPalette() {
@@ -78,33 +84,29 @@ std::uint8_t Vga::ReadCrtcData() const { return crtcIndex < crtc.size() ? crtc[c
 
 Nanoseconds Vga::RefreshTime(std::uint64_t refresh) const {
   if (refresh <= anchorRefresh) {
-    return anchorTime - ScaleExactly(static_cast<std::int64_t>(anchorRefresh - refresh),
-                                     dotsPerFrame * NanosecondsPerSecond, dotClockHz);
+    return anchorTime -
+           ScaleExactly(static_cast<std::int64_t>(anchorRefresh - refresh), frameNsNumerator, frameNsDenominator);
   }
-  return anchorTime + ScaleExactly(static_cast<std::int64_t>(refresh - anchorRefresh),
-                                   dotsPerFrame * NanosecondsPerSecond, dotClockHz);
+  return anchorTime +
+         ScaleExactly(static_cast<std::int64_t>(refresh - anchorRefresh), frameNsNumerator, frameNsDenominator);
 }
 
 std::uint64_t Vga::FirstRefreshAtOrAfter(Nanoseconds time) const {
   if (time <= anchorTime) return anchorRefresh;
-  return anchorRefresh + static_cast<std::uint64_t>(
-                             FirstCountAtOrAfter(time - anchorTime, dotsPerFrame * NanosecondsPerSecond, dotClockHz));
-}
-
-Nanoseconds Vga::RetraceLength() const {
-  return ScaleExactly(RetraceLines * dotsPerLine, NanosecondsPerSecond, dotClockHz);
+  return anchorRefresh +
+         static_cast<std::uint64_t>(FirstCountAtOrAfter(time - anchorTime, frameNsNumerator, frameNsDenominator));
 }
 
 bool Vga::InRetrace(Nanoseconds time) const {
   std::uint64_t next = FirstRefreshAtOrAfter(time + 1);
   Nanoseconds start = RefreshTime(next - 1);
-  return next > 0 && time >= start && time < start + RetraceLength();
+  return next > 0 && time >= start && time < start + retraceNs;
 }
 
 Nanoseconds Vga::NextRetraceEdge(Nanoseconds time) const {
   std::uint64_t next = FirstRefreshAtOrAfter(time + 1);
   if (next > 0) {
-    Nanoseconds end = RefreshTime(next - 1) + RetraceLength();
+    Nanoseconds end = RefreshTime(next - 1) + retraceNs;
     if (time < end) return end;
   }
   return RefreshTime(next);

@@ -41,7 +41,7 @@ class Vga {
   // Refresh timing: 25.175 MHz / (800 x 449) in 320 x 200, 28.322 MHz / (900 x 449) in text
   // mode, both about 70.086 Hz. The vertical retrace pulse lasts two scan lines.
   Nanoseconds RefreshTime(std::uint64_t refresh) const;
-  Nanoseconds RetraceLength() const;
+  Nanoseconds RetraceLength() const { return retraceNs; }
   std::uint64_t FirstRefreshAtOrAfter(Nanoseconds time) const;
   bool InRetrace(Nanoseconds time) const;
   // The next time at or after `time` when the retrace bit changes.
@@ -50,6 +50,7 @@ class Vga {
   void Latch(std::uint64_t refresh, Frame& frame) const;
 
  private:
+  void SetTiming();
   void LoadDefaultPalette();
 
   VideoMode mode = VideoMode::Text80x25;
@@ -61,9 +62,9 @@ class Vga {
   // A mode set restarts the timing from the refresh count it had reached.
   std::uint64_t anchorRefresh = 0;
   Nanoseconds anchorTime = 0;
-  std::int64_t dotsPerFrame = 0;  // a frame is dotsPerFrame / dotClockHz seconds
-  std::int64_t dotsPerLine = 0;
-  std::int64_t dotClockHz = 1;
+  std::int64_t frameNsNumerator = 0;  // a frame lasts frameNsNumerator / frameNsDenominator ns
+  std::int64_t frameNsDenominator = 1;
+  Nanoseconds retraceNs = 0;
 };
 
 }  // namespace pc
