@@ -50,6 +50,7 @@ Machine::Machine(const MachineOptions& options)
   vga.SetMode(VideoMode::Text80x25, 0);
   biosData.SetWord(BiosDataArea::CursorShapeOffset, cursor::DefaultShape);
   LatchFrame(0);
+  nextTickAt = SampleTime(TickSample(1));
   files.SetDiskClock([this](Nanoseconds duration) { WaitFor(duration); });
   files.SetWaitCheck([this] { CheckStop(); });
 }
@@ -165,7 +166,7 @@ void Machine::SetMousePosition(int x, int y) {
 void Machine::Schedule(Nanoseconds time, std::function<void()> action) { scheduled.emplace(time, std::move(action)); }
 
 Nanoseconds Machine::NextEventTime() const {
-  Nanoseconds next = std::min(vga.RefreshTime(refreshes), SampleTime(TickSample(ticks + 1)));
+  Nanoseconds next = std::min(nextRefreshAt, nextTickAt);
   if (!scheduled.empty()) next = std::min(next, scheduled.begin()->first);
   return next;
 }
@@ -235,11 +236,11 @@ void Machine::RunEventsUntil(Nanoseconds time) {
     Nanoseconds next = NextEventTime();
     if (next > time) break;
     now = std::max(now, next);
-    if (vga.RefreshTime(refreshes) == next) {
+    if (nextRefreshAt == next) {
       PaceTo(next, time);
       LatchFrame(refreshes);
       TakePostedInput();
-    } else if (SampleTime(TickSample(ticks + 1)) == next) {
+    } else if (nextTickAt == next) {
       WriteAudioTo(TickSample(ticks + 1));
       RunTimerTick();
     } else {
@@ -273,6 +274,7 @@ void Machine::LatchFrame(std::uint64_t refresh) {
   if (!probed) vga.Latch(refresh, SpareFrame());
   displayedIndex = 1 - displayedIndex;
   refreshes = refresh + 1;
+  nextRefreshAt = vga.RefreshTime(refreshes);
   if (!frameSink) return;
   // The spare now holds the frame before.
   bool same = probed ? probeSameOnScreen : SameOnScreen(DisplayedFrame(), SpareFrame());
@@ -284,6 +286,7 @@ void Machine::SetVideoMode(VideoMode mode) {
   FlushChargedTime();
   if (modeChangeHook) modeChangeHook();
   vga.SetMode(mode, Now());
+  nextRefreshAt = vga.RefreshTime(refreshes);
   biosData.SetByte(BiosDataArea::VideoModeOffset, static_cast<std::uint8_t>(mode));
   biosData.SetWord(BiosDataArea::CursorPositionOffset, 0);
   biosData.SetWord(BiosDataArea::CursorShapeOffset, cursor::DefaultShape);
@@ -371,6 +374,7 @@ void Machine::Exit(int exitCode) {
 
 void Machine::RunTimerTick() {
   ++ticks;
+  nextTickAt = SampleTime(TickSample(ticks + 1));
   const InterruptRoutine* routine = vectors.Get(TimerHookVector);
   if (routine == nullptr) return;
   TimerTickScope inside(insideTimerTick);

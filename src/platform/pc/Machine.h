@@ -243,6 +243,10 @@ class Machine {
   std::atomic<unsigned> pacingChanges{0};
 
   std::int64_t ticks = 0;
+  // When the next refresh and the next timer tick fall: what every wait compares with, kept
+  // from one to the next rather than computed again.
+  Nanoseconds nextRefreshAt = 0;
+  Nanoseconds nextTickAt = 0;
   std::vector<std::int16_t> audioScratch;
 };
 
