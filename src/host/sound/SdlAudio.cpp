@@ -61,8 +61,8 @@ bool SdlAudio::DeviceOpened() const {
 void SdlAudio::Play(std::span<const std::int16_t> stereo) {
   if (!buffer) return;
   // Until the first sound, the buffer keeps nothing.
-  if (!buffer->Push(stereo) || soundStarted.load(std::memory_order_relaxed)) return;
-  soundStarted.store(true, std::memory_order_relaxed);
+  if (!buffer->Push(stereo) || soundStarted) return;
+  soundStarted = true;
   // Opening may take a while; the program goes on, and the sound gathers its lead meanwhile.
   std::lock_guard lock(mutex);
   if (!stopped) opening = std::async(std::launch::async, [this] { OpenForSound(); });

@@ -30,7 +30,7 @@ class SdlAudio {
   bool HasDevice() const { return buffer.has_value(); }
   // Whether the device is open: from shortly after the first sound until Stop.
   bool DeviceOpened() const;
-  // Any thread: the machine's next samples, in order.
+  // The machine's next samples, in order, always from one thread (the program's).
   void Play(std::span<const std::int16_t> stereo);
   // Silences the sound at once.
   void Stop();
@@ -46,7 +46,7 @@ class SdlAudio {
 
   WithoutDevice withoutDevice;
   std::optional<PlaybackBuffer> buffer;  // made when a device was found
-  std::atomic<bool> soundStarted{false};
+  bool soundStarted = false;             // Play's own
   std::atomic<int> volume{FullVolume};
   mutable std::mutex mutex;  // guards what follows
   SDL_AudioDeviceID device = 0;
