@@ -1,10 +1,10 @@
 // The window's whole process beside DOSBox's window, both under one private Xvfb at the same
 // time: CPU of one core while the intro shows its loading screen (text) and its scene, DOSBox's
 // over the same seconds as the scene, so that a busy host weighs on both alike, the scene's as a
-// share of DOSBox's (scene_per_dosbox), and the memory each keeps. DOSBox runs a .COM (assembled
-// here with nasm from bench/dosbox/) that waits for each retrace and fills the whole 320 x 200
-// screen every frame, drawn to its window surface at 3 x. Needs Xvfb; without dosbox or nasm only
-// the intro is measured. E.g.
+// share of DOSBox's (scene_per_dosbox), how often each process's threads went to sleep a second
+// in the scene (their wake-ups, which cost a virtual machine dearly), and the memory each keeps. DOSBox runs a .COM
+// (assembled here with nasm from bench/dosbox/) that waits for each retrace and fills the whole 320 x 200 screen every
+// frame, drawn to its window surface at 3 x. Needs Xvfb; without dosbox or nasm only the intro is measured. E.g.
 //   build/bench/nightferry_bench --benchmark_filter=BesideDosbox
 #include <benchmark/benchmark.h>
 
@@ -60,6 +60,19 @@ class MeasuredChild {
     }
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
   }
+  // How many times its threads have gone to sleep of their own accord so far, all together.
+  double Sleeps() const {
+    double sleeps = 0;
+    std::error_code gone;
+    for (const fs::directory_entry& thread :
+         fs::directory_iterator("/proc/" + std::to_string(child.Pid()) + "/task", gone)) {
+      std::ifstream file(thread.path() / "status");
+      for (std::string line; std::getline(file, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) sleeps += std::stod(line.substr(24));
+      }
+    }
+    return sleeps;
+  }
   // The most memory it has held, in MB.
   double PeakRssMb() const {
     std::ifstream file("/proc/" + std::to_string(child.Pid()) + "/status");
@@ -74,18 +87,29 @@ class MeasuredChild {
   std::chrono::steady_clock::time_point start;
 };
 
-// Each child's share of one core between two instants after the first one's start, in per cent,
-// measured over the same instants.
-std::vector<double> CpuPercents(const std::vector<const MeasuredChild*>& children, double from, double to) {
+// What a child did between two instants: its share of one core in per cent, and its threads'
+// sleeps (and so wake-ups) a second.
+struct Activity {
+  double cpuPercent = 0;
+  double wakeUpsPerSecond = 0;
+};
+
+// Each child's activity between two instants after the first one's start, measured over the same
+// instants.
+std::vector<Activity> ActivityOf(const std::vector<const MeasuredChild*>& children, double from, double to) {
   children.front()->SleepUntil(from);
-  std::vector<double> before;
-  for (const MeasuredChild* child : children) before.push_back(child->CpuSeconds());
-  children.front()->SleepUntil(to);
-  std::vector<double> percents;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    percents.push_back((children[i]->CpuSeconds() - before[i]) / (to - from) * 100.0);
+  std::vector<double> cpuBefore, sleepsBefore;
+  for (const MeasuredChild* child : children) {
+    cpuBefore.push_back(child->CpuSeconds());
+    sleepsBefore.push_back(child->Sleeps());
   }
-  return percents;
+  children.front()->SleepUntil(to);
+  std::vector<Activity> activity;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    activity.push_back({(children[i]->CpuSeconds() - cpuBefore[i]) / (to - from) * 100.0,
+                        (children[i]->Sleeps() - sleepsBefore[i]) / (to - from)});
+  }
+  return activity;
 }
 
 // A folder with the assembled .COM and a configuration for DOSBox that starts it.
@@ -148,15 +172,17 @@ void WindowBesideDosbox(benchmark::State& state) {
         {testing_support::ProgramPath(), "--time-of-day", "21:30:00.00", "--renderer", renderer, "--scale", "3"});
     std::unique_ptr<MeasuredChild> dosbox;
     if (setUp) dosbox = std::make_unique<MeasuredChild>(std::vector<std::string>{"dosbox", "-conf", setUp->Config()});
-    state.counters["text_cpu_pct"] = CpuPercents({&intro}, TextFrom, TextTo)[0];
+    state.counters["text_cpu_pct"] = ActivityOf({&intro}, TextFrom, TextTo)[0].cpuPercent;
     std::vector<const MeasuredChild*> inScene{&intro};
     if (dosbox) inScene.push_back(dosbox.get());
-    std::vector<double> scene = CpuPercents(inScene, SceneFrom, SceneTo);
-    state.counters["scene_cpu_pct"] = scene[0];
+    std::vector<Activity> scene = ActivityOf(inScene, SceneFrom, SceneTo);
+    state.counters["scene_cpu_pct"] = scene[0].cpuPercent;
+    state.counters["scene_wakeups_per_s"] = scene[0].wakeUpsPerSecond;
     state.counters["rss_mb"] = intro.PeakRssMb();
     if (!dosbox) continue;
-    state.counters["dosbox_cpu_pct"] = scene[1];
-    if (scene[1] > 0) state.counters["scene_per_dosbox"] = scene[0] / scene[1];
+    state.counters["dosbox_cpu_pct"] = scene[1].cpuPercent;
+    state.counters["dosbox_wakeups_per_s"] = scene[1].wakeUpsPerSecond;
+    if (scene[1].cpuPercent > 0) state.counters["scene_per_dosbox"] = scene[0].cpuPercent / scene[1].cpuPercent;
     state.counters["dosbox_rss_mb"] = dosbox->PeakRssMb();
   }
 }
