@@ -1,6 +1,7 @@
 # The web configuration's toolchain settings and the libraries it compiles itself, for emcmake
 # builds only.
 enable_language(C)
+set(CMAKE_C_COMPILE_OPTIONS_IPO ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
 
 # The page ships without debug information: emscripten keeps what the link is given.
 string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
