@@ -6,9 +6,23 @@ set(CMAKE_C_COMPILE_OPTIONS_IPO ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
 # The page ships without debug information: emscripten keeps what the link is given.
 string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
-# The program ends by an exception that unwinds to its front end, as natively.
-add_compile_options(-fexceptions)
+# The program ends by an exception that unwinds to its front end, as natively. Only the host
+# catches: the platform, the intro and the libraries let exceptions pass without landing pads of
+# their own (no cleanup runs in their frames as one passes, and none there matters then, the
+# machine being done), which spares their calls the trip out through JavaScript that emscripten's
+# exceptions take from a function with a landing pad: a third of the code and of the time.
+set(passedThrough nightferry_platform nightferry_intro nightferry_opl_core nightferry_zlib nightferry_png)
+add_compile_options("$<IF:$<IN_LIST:$<TARGET_PROPERTY:NAME>,${passedThrough}>,-fignore-exceptions,-fexceptions>")
 add_link_options(-fexceptions)
+# A catch there would never catch: say so here rather than let the page miss it.
+file(GLOB_RECURSE passedThroughSources ${PROJECT_SOURCE_DIR}/src/platform/*.h ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
+                  ${PROJECT_SOURCE_DIR}/src/intro/*.h ${PROJECT_SOURCE_DIR}/src/intro/*.cpp)
+foreach(source ${passedThroughSources})
+  file(STRINGS ${source} catches REGEX "catch *\\(")
+  if(catches)
+    message(FATAL_ERROR "${source} catches an exception, which the web build lets pass there (cmake/WebBuild.cmake)")
+  endif()
+endforeach()
 # Copies as one wasm instruction (bulk memory, in every browser since 2021) instead of the C
 # library's loop: latching a frame 70 times a second is most of what the emulated clock does.
 add_compile_options(-mbulk-memory)
