@@ -2,6 +2,8 @@
 # executable, and writes one header, "assets/EmbeddedAssets.h", that declares them all:
 #   namespace assets { extern const std::span<const std::uint8_t> SYMBOL; }
 # Each file becomes a span named after it: scene-picture.rix -> ScenePictureFile.
+# With NIGHTFERRY_PACKED_ASSETS on (the web page, where every byte is downloaded) each is
+# carried deflated and inflated by zlib into place before the program starts.
 set(NIGHTFERRY_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedAssetScript.cmake)
 
 function(nightferry_embed_assets target)
@@ -23,7 +25,7 @@ function(nightferry_embed_assets target)
     add_custom_command(
       OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DSYMBOL=${symbol}
-              -P ${NIGHTFERRY_EMBED_SCRIPT}
+              -DPACKED=${NIGHTFERRY_PACKED_ASSETS} -P ${NIGHTFERRY_EMBED_SCRIPT}
       DEPENDS ${file} ${NIGHTFERRY_EMBED_SCRIPT}
       COMMENT "Embedding ${symbol}"
       VERBATIM)
@@ -43,4 +45,7 @@ namespace assets {
 }  // namespace assets
 " @ONLY)
   target_include_directories(${target} PUBLIC ${outputDir})
+  if(NIGHTFERRY_PACKED_ASSETS)
+    target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
+  endif()
 endfunction()
