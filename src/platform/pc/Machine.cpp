@@ -264,8 +264,8 @@ void Machine::WaitUntil(Nanoseconds time) {
 }
 
 void Machine::FlushChargedTime() {
-  Nanoseconds duration = std::exchange(chargedNs, 0);
-  if (duration > 0) WaitUntil(Now() + duration);
+  std::int64_t transfers = std::exchange(chargedTransfers, 0);
+  if (transfers > 0) WaitUntil(Now() + transfers * NanosecondsPerVideoTransfer);
 }
 
 void Machine::LatchFrame(std::uint64_t refresh) {

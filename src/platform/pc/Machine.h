@@ -88,13 +88,11 @@ class Machine {
   // Time that work on the slow video bus costs, 0.25 us a transfer: it is added to the clock in
   // batches, each as soon as it is whole. Inline, as every byte on the bus comes through here.
   void ChargeVideoTransfers(std::int64_t transfers) {
-    chargedNs += transfers * NanosecondsPerVideoTransfer;
-    if (chargedNs >= ChargeBatchNs) FlushChargedTime();
+    chargedTransfers += transfers;
+    if (chargedTransfers >= TransfersPerBatch) FlushChargedTime();
   }
   // How many more transfers make the batch whole: charging that many puts it on the clock.
-  std::int64_t TransfersBeforeFlush() const {
-    return (ChargeBatchNs - chargedNs + NanosecondsPerVideoTransfer - 1) / NanosecondsPerVideoTransfer;
-  }
+  std::int64_t TransfersBeforeFlush() const { return TransfersPerBatch - chargedTransfers; }
   void FlushChargedTime();
 
   std::uint8_t InPort(std::uint16_t port);
@@ -186,14 +184,14 @@ class Machine {
   std::uint8_t ReadInputStatus();
   void WriteAudioTo(std::int64_t sample);
 
-  // Batches of bus time shorter than this are not worth a trip through the event loop.
-  static constexpr Nanoseconds ChargeBatchNs = 250'000;
   static constexpr Nanoseconds NanosecondsPerVideoTransfer = 250;
+  // Batches of bus time shorter than this (250 us) are not worth a trip through the event loop.
+  static constexpr std::int64_t TransfersPerBatch = 1'000;
 
   ClockKind clockKind;
   Nanoseconds now = 0;
   Nanoseconds limit;
-  Nanoseconds chargedNs = 0;
+  std::int64_t chargedTransfers = 0;  // not yet on the clock
   TimeOfDay startTime;
 
   Vga vga;
