@@ -22,6 +22,30 @@ std::size_t VideoRoom(std::uint16_t segment, std::uint16_t offset) {
 }
 
 std::int64_t BlockTransfers(std::size_t bytes) { return static_cast<std::int64_t>((bytes + 3) / 4); }
+
+// Copies a run of bytes; one shorter than 32 in whole words, none overlapping, largest first.
+// Compiled to wasm, a copy of a variable length is a call into the engine, which costs more than
+// a short run itself.
+void CopyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count) {
+  if (count >= 32) {
+    std::memmove(to, from, count);
+    return;
+  }
+  std::size_t done = 0;
+  auto copy = [&](auto word) {
+    std::memcpy(&word, from + done, sizeof word);
+    std::memcpy(to + done, &word, sizeof word);
+    done += sizeof word;
+  };
+  if ((count & 16) != 0) {
+    copy(std::uint64_t{});
+    copy(std::uint64_t{});
+  }
+  if ((count & 8) != 0) copy(std::uint64_t{});
+  if ((count & 4) != 0) copy(std::uint32_t{});
+  if ((count & 2) != 0) copy(std::uint16_t{});
+  if ((count & 1) != 0) copy(std::uint8_t{});
+}
 }  // namespace
 
 std::uint8_t InPort(std::uint16_t port) { return CurrentMachine().InPort(port); }
@@ -52,7 +76,7 @@ void PeekBytes(std::span<std::uint8_t> destination, std::uint16_t segment, std::
   // is read between the same two steps of the clock as by single reads.
   for (std::size_t done = 0; done < destination.size();) {
     std::size_t run = std::min(destination.size() - done, static_cast<std::size_t>(machine.TransfersBeforeFlush()));
-    std::copy_n(bytes + done, run, destination.begin() + static_cast<std::ptrdiff_t>(done));
+    CopyRun(destination.data() + done, bytes + done, run);
     machine.ChargeVideoTransfers(static_cast<std::int64_t>(run));
     done += run;
   }
