@@ -1,6 +1,7 @@
 #include "SideText.h"
 
 #include <array>
+#include <cstring>
 
 #include "Direction.h"
 #include "SceneMemory.h"
@@ -16,6 +17,17 @@ constexpr int GlyphColumn = 297;
 constexpr int GlyphPitch = 14;
 constexpr int ReadColumns = 19;  // 300..318; column 319 is shown but never read
 constexpr int BandTopRow = 30;
+
+// Whether a row of the side column holds no pixel of the text, as most rows between the glyphs
+// do: two words and the bytes after them, so that the transposition passes over them quickly.
+bool Blank(const std::array<std::uint8_t, ReadColumns>& side) {
+  std::uint64_t first = 0, second = 0;
+  std::memcpy(&first, side.data(), 8);
+  std::memcpy(&second, side.data() + 8, 8);
+  std::uint64_t any = first | second;
+  for (std::size_t i = 16; i < side.size(); ++i) any |= side[i];
+  return any == 0;
+}
 
 }  // namespace
 
@@ -50,6 +62,7 @@ void TransposeSideText() {
   std::array<std::uint8_t, ReadColumns> side{};
   for (int y = 0; y < PictureHeight; ++y) {
     pc::PeekBytes(side, ScreenSegment, ScreenOffset(SideColumn, y));
+    if (Blank(side)) continue;
     const int column = 200 - y + 3 * WaveOffset;
     for (std::size_t i = 0; i < side.size(); ++i) {
       if (side[i] != 0) WorkPixel(column, BandTopRow + static_cast<int>(i)) = side[i];
