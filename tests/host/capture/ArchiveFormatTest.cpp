@@ -1,6 +1,6 @@
 // The archive's FFV1 codes a fixed number of slices, one a thread where it has them, and every
-// frame on its own: however many threads code them, and whether an unchanged picture is coded
-// again or its packet sent again, the file is the same.
+// frame on its own: however many threads code them, however many pictures are coded at once, and
+// whether an unchanged picture is coded again or its packet sent again, the file is the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,11 +37,12 @@ std::vector<host::RgbaImage> VariedPictures() {
 
 // Writes the pictures 0, 1, 1, 2, 2, 2 a refresh apart with some sound, the repeats as unchanged
 // pictures or sent again, and returns the file.
-std::string Archive(const std::filesystem::path& file, int threads, bool repeatsUnchanged) {
+std::string Archive(const std::filesystem::path& file, int threads, bool repeatsUnchanged, int coders = 2) {
   static const std::vector<host::RgbaImage> pictures = VariedPictures();
   const std::vector<std::int16_t> sound(2 * 4000, 1000);
   host::MediaFile::Format format = host::ArchiveFormat();
   format.picture.threads = threads;
+  format.picture.coders = coders;
   host::MediaFile media("file:" + file.string(), "run.mkv", format, host::AspectPictureSize,
                         static_cast<int>(pc::OplSampleRate));
   const std::int64_t refresh = 14'268'000;
@@ -68,6 +69,15 @@ TEST(ArchiveFormat, OneThreadOrFourGiveTheSameFile) {
   for (int threads : {2, 4}) {
     EXPECT_TRUE(Archive(folder.Path() / ("threads-" + std::to_string(threads) + ".mkv"), threads, true) == alone)
         << threads << " threads";
+  }
+}
+
+TEST(ArchiveFormat, OneCoderOrSeveralGiveTheSameFile) {
+  testing_support::TempFolder folder;
+  const std::string alone = Archive(folder.Path() / "coders-1.mkv", 4, false, 1);
+  for (int coders : {2, 3}) {
+    EXPECT_TRUE(Archive(folder.Path() / ("coders-" + std::to_string(coders) + ".mkv"), 4, false, coders) == alone)
+        << coders << " coders";
   }
 }
 

@@ -30,7 +30,8 @@ MediaFile::Format SharedFormat() {
                   .streamRate = {SharedFrameRate, 1},
                   .threads = 2,
                   .options = {{"preset", "superfast"}, {"crf", "18"}, {"profile", "high"}},
-                  .framesAlone = false},
+                  .framesAlone = false,
+                  .coders = 1},
       .sound = {.codec = "aac", .sampleFormat = AV_SAMPLE_FMT_FLTP, .sampleRate = SharedSampleRate, .bitRate = 192'000},
       .muxerOptions = {{"movflags", "+faststart"}},
       .tags = Tags()};
@@ -38,7 +39,7 @@ MediaFile::Format SharedFormat() {
 
 MediaFile::Format ArchiveFormat() {
   // FFV1's output depends on its slices, not on the threads that code them: a thread a slice.
-  // Every frame a key frame, coded on its own.
+  // Every frame a key frame, coded on its own, and so two pictures at once.
   return {.container = "matroska",
           .picture = {.codec = "ffv1",
                       .pixelFormat = AV_PIX_FMT_0RGB32,
@@ -47,7 +48,8 @@ MediaFile::Format ArchiveFormat() {
                       .streamRate = RefreshRate,
                       .threads = 4,
                       .options = {{"level", "3"}, {"slices", "4"}, {"slicecrc", "1"}, {"g", "1"}},
-                      .framesAlone = true},
+                      .framesAlone = true,
+                      .coders = 2},
           .sound = {.codec = "flac", .sampleFormat = AV_SAMPLE_FMT_S16, .sampleRate = ChipRate, .bitRate = 0},
           .muxerOptions = {},
           .tags = Tags()};

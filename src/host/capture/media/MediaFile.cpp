@@ -3,6 +3,7 @@
 #include "LibraryLog.h"
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <stdexcept>
 
@@ -25,8 +26,6 @@ AVDictionary* Dictionary(const MediaFile::Options& options) {
 const AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
 // For a sound encoder that takes frames of any length.
 constexpr int AnySoundFrameSize = 4096;
-// Pictures converted ahead of the encoder, at most, while it still holds all the others.
-constexpr std::size_t PicturesInFlight = 3;
 
 // A reference of its own to a picture, for a job to hold while it waits and encodes.
 using PictureReference = std::shared_ptr<AVFrame>;
@@ -63,28 +62,14 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   if (videoCodec == nullptr || audioCodec == nullptr) {
     throw Failure(std::string("no ") + (videoCodec ? sound.codec : picture.codec) + " encoder in this FFmpeg");
   }
-  video.encoder.reset(avcodec_alloc_context3(videoCodec));
-  video.encoder->width = size.width;
-  video.encoder->height = size.height;
-  video.encoder->pix_fmt = picture.pixelFormat;
-  video.encoder->time_base = picture.timeBase;
-  video.encoder->framerate = picture.frameRate;
-  video.encoder->sample_aspect_ratio = {1, 1};
-  video.encoder->thread_count = picture.threads;
-  if (picture.pixelFormat == AV_PIX_FMT_YUV420P) {
-    video.encoder->color_range = AVCOL_RANGE_MPEG;
-    video.encoder->colorspace = AVCOL_SPC_BT709;
-    video.encoder->color_primaries = AVCOL_PRI_BT709;
-    video.encoder->color_trc = AVCOL_TRC_BT709;
-  }
-  AVDictionary* videoOptions = Dictionary(picture.options);
-  OpenEncoder(video, videoCodec, &videoOptions);
-  int unknownOptions = av_dict_count(videoOptions);  // the encoder takes away those it knows
-  av_dict_free(&videoOptions);
-  if (unknownOptions != 0) {
-    throw Failure(std::string(picture.codec) + " lacks an option");
-  }
+  video.encoder = OpenPictureEncoder(videoCodec, picture, size);
+  AddStream(video);
   video.stream->avg_frame_rate = video.stream->r_frame_rate = picture.streamRate;
+  if (picture.framesAlone) {
+    std::vector<OwnedEncoder> encoders;
+    for (int made = 0; made < picture.coders; ++made) encoders.push_back(OpenPictureEncoder(videoCodec, picture, size));
+    coders.emplace(std::move(encoders), [this](int result) { Check(result); });
+  }
 
   audio.encoder.reset(avcodec_alloc_context3(audioCodec));
   audio.encoder->sample_fmt = sound.sampleFormat;
@@ -93,7 +78,9 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   audio.encoder->bit_rate = sound.bitRate;
   audio.encoder->thread_count = 1;
   Check(av_channel_layout_copy(&audio.encoder->ch_layout, &Stereo));
-  OpenEncoder(audio, audioCodec, nullptr);
+  SetFlags(*audio.encoder);
+  OpenEncoder(*audio.encoder, audioCodec, nullptr);
+  AddStream(audio);
 
   AVChannelLayout stereo = Stereo;  // the resampler's set-up takes it as modifiable
   SwrContext* madeResampler = nullptr;
@@ -115,6 +102,7 @@ void MediaFile::Open(const std::string& url, const Format& settings, Size size, 
   lastVideoPacket.reset(av_packet_alloc());
   if (packet == nullptr || lastVideoPacket == nullptr) Check(AVERROR(ENOMEM));
   framesAlone = picture.framesAlone;
+  picturesInFlight = 2 + static_cast<std::size_t>(framesAlone ? picture.coders : 1);
 
   for (const auto& [key, value] : settings.tags) Check(av_dict_set(&format->metadata, key, value, 0));
   Check(avio_open(&format->pb, url.c_str(), AVIO_FLAG_WRITE));
@@ -138,10 +126,48 @@ void MediaFile::Check(int result) const {
   throw Failure(ErrorText(result) + (said.empty() ? "" : " (" + said + ")"));
 }
 
-void MediaFile::OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options) {
-  stream.encoder->flags |= AV_CODEC_FLAG_BITEXACT;
-  if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) stream.encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  Check(WithStandardErrorCaught([&] { return avcodec_open2(stream.encoder.get(), codec, options); }));
+OwnedEncoder MediaFile::OpenPictureEncoder(const AVCodec* codec, const Picture& picture, Size size) const {
+  OwnedEncoder opened(avcodec_alloc_context3(codec));
+  if (opened == nullptr) Check(AVERROR(ENOMEM));
+  opened->width = size.width;
+  opened->height = size.height;
+  opened->pix_fmt = picture.pixelFormat;
+  opened->time_base = picture.timeBase;
+  opened->framerate = picture.frameRate;
+  opened->sample_aspect_ratio = {1, 1};
+  opened->thread_count = picture.threads;
+  if (picture.pixelFormat == AV_PIX_FMT_YUV420P) {
+    opened->color_range = AVCOL_RANGE_MPEG;
+    opened->colorspace = AVCOL_SPC_BT709;
+    opened->color_primaries = AVCOL_PRI_BT709;
+    opened->color_trc = AVCOL_TRC_BT709;
+  }
+  SetFlags(*opened);
+  AVDictionary* options = Dictionary(picture.options);
+  try {
+    OpenEncoder(*opened, codec, &options);
+  } catch (...) {
+    av_dict_free(&options);
+    throw;
+  }
+  int unknownOptions = av_dict_count(options);  // the encoder takes away those it knows
+  av_dict_free(&options);
+  if (unknownOptions != 0) {
+    throw Failure(std::string(picture.codec) + " lacks an option");
+  }
+  return opened;
+}
+
+void MediaFile::SetFlags(AVCodecContext& context) const {
+  context.flags |= AV_CODEC_FLAG_BITEXACT;
+  if ((format->oformat->flags & AVFMT_GLOBALHEADER) != 0) context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+}
+
+void MediaFile::OpenEncoder(AVCodecContext& context, const AVCodec* codec, AVDictionary** options) const {
+  Check(WithStandardErrorCaught([&] { return avcodec_open2(&context, codec, options); }));
+}
+
+void MediaFile::AddStream(Stream& stream) {
   stream.stream = avformat_new_stream(format.get(), nullptr);
   if (stream.stream == nullptr) Check(AVERROR(ENOMEM));
   stream.stream->time_base = stream.encoder->time_base;
@@ -186,6 +212,15 @@ bool MediaFile::RepeatLastPacket(std::int64_t time, std::int64_t duration) {
   return true;
 }
 
+void MediaFile::WriteCoded(OwnedPacket coded, std::int64_t duration) {
+  av_packet_unref(packet.get());
+  av_packet_move_ref(packet.get(), coded.get());
+  packet->duration = duration;
+  av_packet_unref(lastVideoPacket.get());
+  Check(av_packet_ref(lastVideoPacket.get(), packet.get()));
+  WritePacket(video);
+}
+
 AVFrame* MediaFile::WritablePicture() {
   for (;;) {
     std::uint64_t done = encoder->Done();
@@ -193,7 +228,7 @@ AVFrame* MediaFile::WritablePicture() {
       if (av_frame_is_writable(picture.get())) return picture.get();
     }
     // One more while few are in flight, or when the encoder keeps them all with no job left.
-    if (pictures.size() < PicturesInFlight || encoder->Idle()) {
+    if (pictures.size() < picturesInFlight || encoder->Idle()) {
       AVFrame* picture = pictures.emplace_back(av_frame_alloc()).get();
       if (picture == nullptr) Check(AVERROR(ENOMEM));
       picture->format = pictureFormat;
@@ -225,9 +260,19 @@ void MediaFile::SendGraphics(const IndexedImage& screen, std::int64_t time, std:
 void MediaFile::SendSame(std::int64_t time, std::int64_t duration) { EncodeLast(time, duration, true); }
 
 void MediaFile::EncodeLast(std::int64_t time, std::int64_t duration, bool unchanged) {
+  if (coders && unchanged && pictureCoded) {
+    encoder->Post([this, time, duration] { RepeatLastPacket(time, duration); });
+    return;
+  }
   PictureReference picture = ReferenceTo(lastPicture);
   if (picture == nullptr) Check(AVERROR(ENOMEM));
   picture->pts = time;
+  if (coders) {
+    pictureCoded = true;
+    auto coded = std::make_shared<std::future<OwnedPacket>>(coders->Code(std::move(picture)));
+    encoder->Post([this, coded, duration] { WriteCoded(coded->get(), duration); });
+    return;
+  }
   encoder->Post([this, picture, time, duration, unchanged] {
     if (unchanged && RepeatLastPacket(time, duration)) return;
     durations[time] = duration;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/capture/MediaWriter.h"
+#include "AloneCoders.h"
 #include "EncoderThread.h"
 #include "FfmpegOwners.h"
 #include "PictureConversion.h"
@@ -22,7 +23,8 @@ namespace host {
 // input gives the same file byte for byte: bit-exact flags everywhere, fixed thread counts, no
 // dates and no library versions in the container, only the tags the format gives. Pictures are
 // converted on the caller's thread; the encoding and writing follow on a thread of their own, in
-// the order of the calls. Throws std::runtime_error with one line naming `name` when something
+// the order of the calls, pictures that stand alone coded several at once beside it
+// (AloneCoders.h). Throws std::runtime_error with one line naming `name` when something
 // cannot be encoded or written (from a later call, when the encoding thread met it).
 class MediaFile final : public MediaWriter {
  public:
@@ -36,8 +38,10 @@ class MediaFile final : public MediaWriter {
     int threads;
     Options options;
     // Every frame coded on its own, with nothing kept from one to the next (all key frames): an
-    // unchanged picture gives the bytes of the last packet, which then go again unencoded.
+    // unchanged picture gives the bytes of the last packet, which then go again unencoded, and
+    // `coders` encoders code pictures at once, each with `threads` threads.
     bool framesAlone;
+    int coders;
   };
   struct Sound {
     const char* codec;
@@ -72,6 +76,8 @@ class MediaFile final : public MediaWriter {
     AVStream* stream = nullptr;  // the output's
   };
   void Open(const std::string& url, const Format& settings, Size size, int inputSampleRate);
+  // An opened encoder of the pictures.
+  OwnedEncoder OpenPictureEncoder(const AVCodec* codec, const Picture& picture, Size size) const;
   // A picture no job and no encoder holds, to convert into.
   AVFrame* WritablePicture();
   // Hands the last picture to the encoder; `unchanged`: it was sent before.
@@ -79,13 +85,17 @@ class MediaFile final : public MediaWriter {
   // The encoding thread: the last picture's packet again for `time`, when frames stand alone and
   // the encoder has given out every packet.
   bool RepeatLastPacket(std::int64_t time, std::int64_t duration);
+  // The encoding thread: a picture's packet from the coders into the file.
+  void WriteCoded(OwnedPacket coded, std::int64_t duration);
   // The packet in hand, into the file.
   void WritePacket(Stream& stream);
   // The one line for a failure of this file.
   std::runtime_error Failure(const std::string& reason) const;
   void Check(int result) const;
   int SoundFrameSize() const;
-  void OpenEncoder(Stream& stream, const AVCodec* codec, AVDictionary** options);
+  void SetFlags(AVCodecContext& context) const;
+  void OpenEncoder(AVCodecContext& context, const AVCodec* codec, AVDictionary** options) const;
+  void AddStream(Stream& stream);
   void Encode(Stream& stream, const AVFrame* frame);
   void Resample(const std::uint8_t** input, int frames);
   void EncodeFifo(bool all);
@@ -97,6 +107,8 @@ class MediaFile final : public MediaWriter {
   AVPixelFormat pictureFormat = AV_PIX_FMT_NONE;
   Size pictureSize;
   std::vector<OwnedFrame> pictures;  // converted on the caller's thread, in flight to the encoder
+  std::size_t picturesInFlight = 0;  // at most, while the encoders hold all others: one being
+                                     // converted, one spare and those being coded
   AVFrame* lastPicture = nullptr;    // one of them
   OwnedResampler resampler;
   OwnedFifo fifo;
@@ -104,6 +116,8 @@ class MediaFile final : public MediaWriter {
   OwnedPacket packet;
   bool framesAlone = false;
   OwnedPacket lastVideoPacket;                     // in the encoder's time base
+  std::optional<AloneCoders> coders;               // where frames stand alone
+  bool pictureCoded = false;                       // by them, so far
   int picturesInEncoder = 0;                       // sent to the video encoder and not yet out as packets
   std::int64_t soundSamples = 0;                   // sent to the sound encoder so far
   std::map<std::int64_t, std::int64_t> durations;  // of the pictures in the encoder, by time
