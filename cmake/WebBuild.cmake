@@ -23,6 +23,26 @@ foreach(source ${passedThroughSources})
     message(FATAL_ERROR "${source} catches an exception, which the web build lets pass there (cmake/WebBuild.cmake)")
   endif()
 endforeach()
+# In the host, the sources that catch keep their landing pads, and so does the capture room,
+# whose cleanups take away the temporaries of files that failed; the other rooms' sources (the
+# options, the pictures, the page's words) let exceptions pass too, once every target is known.
+function(nightferry_pass_exceptions_in_host)
+  foreach(room run picture web)
+    get_target_property(sources nightferry_host_${room} SOURCES)
+    set(passing "")
+    foreach(source ${sources})
+      file(STRINGS ${source} catches REGEX "catch *\\(")
+      if(NOT catches)
+        list(APPEND passing ${source})
+      endif()
+    endforeach()
+    if(passing)
+      set_source_files_properties(${passing} TARGET_DIRECTORY nightferry_host_${room} PROPERTIES COMPILE_OPTIONS
+                                                                                               -fignore-exceptions)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL nightferry_pass_exceptions_in_host)
 # Copies as one wasm instruction (bulk memory, in every browser since 2021) instead of the C
 # library's loop: latching a frame 70 times a second is most of what the emulated clock does.
 add_compile_options(-mbulk-memory)
