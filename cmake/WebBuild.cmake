@@ -11,7 +11,7 @@ string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 # their own (no cleanup runs in their frames as one passes, and none there matters then, the
 # machine being done), which spares their calls the trip out through JavaScript that emscripten's
 # exceptions take from a function with a landing pad: a third of the code and of the time.
-set(passedThrough nightferry_platform nightferry_intro nightferry_opl_core nightferry_zlib nightferry_png)
+set(passedThrough nightferry_platform nightferry_intro nightferry_opl_core nightferry_zlib)
 add_compile_options("$<IF:$<IN_LIST:$<TARGET_PROPERTY:NAME>,${passedThrough}>,-fignore-exceptions,-fexceptions>")
 add_link_options(-fexceptions)
 # A catch there would never catch: say so here rather than let the page miss it.
@@ -57,10 +57,10 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 
 # The libraries that the native build links from Debian's binary packages come from Debian's
 # source packages of the same versions, fetched into the build folder once: the same OPL core
-# gives the same samples, the same libpng and zlib the same files.
+# gives the same samples, the same zlib the same files.
 set(debianSources ${CMAKE_BINARY_DIR}/debian-sources)
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-debian-sources ${debianSources}
-                        libadplug-dev zlib1g-dev libpng-dev
+                        libadplug-dev zlib1g-dev
                 RESULT_VARIABLE fetched)
 if(NOT fetched EQUAL 0)
   message(FATAL_ERROR "Debian's source packages could not be fetched (see above)")
@@ -86,18 +86,8 @@ target_include_directories(nightferry_zlib SYSTEM PUBLIC ${debianSources}/zlib)
 # As zlib's configure finds on any Unix: its file offsets are the C library's.
 target_compile_definitions(nightferry_zlib PUBLIC Z_HAVE_UNISTD_H)
 add_library(ZLIB::ZLIB ALIAS nightferry_zlib)
-# The intro's assets travel deflated and this zlib inflates them at the start: 68 KB less to load.
+# The intro's assets travel deflated and this zlib inflates them at the start: 36 KB less to load.
 set(NIGHTFERRY_PACKED_ASSETS ON)
 
-# libpng's configuration header as its own build makes it by default.
-set(pngSource ${debianSources}/libpng1.6)
-configure_file(${pngSource}/scripts/pnglibconf.h.prebuilt ${pngSource}/pnglibconf.h COPYONLY)
-nightferry_debian_library(nightferry_png libpng1.6 png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c
-                          pngrio.c pngrtran.c pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c
-                          pngwutil.c)
-target_include_directories(nightferry_png SYSTEM PUBLIC ${pngSource})
-target_link_libraries(nightferry_png PUBLIC nightferry_zlib)
-add_library(PNG::PNG ALIAS nightferry_png)
-# They write shots and read the font, not every frame: built for size.
+# It writes shots, reads the font and inflates the assets, not every frame: built for size.
 target_compile_options(nightferry_zlib PRIVATE -Oz)
-target_compile_options(nightferry_png PRIVATE -Oz)

@@ -1,11 +1,15 @@
-#include <png.h>
-
-#include <cerrno>
-#include <span>
-#include <stdexcept>
-#include <vector>
-
+// The PNG files the captures write: a few chunks, each with its CRC, around the rows deflated by
+// zlib. Written here rather than by libpng, which would be most of the code of a shot (and a
+// fifth of the web page) for the two kinds of picture the program saves.
 #include "Png.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include "AtomicFile.h"
 
@@ -13,51 +17,90 @@ namespace host {
 
 namespace {
 
+constexpr std::array<std::uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The format's numbers for the colour types and the row filters used here.
+constexpr std::uint8_t IndexedColours = 3;
+constexpr std::uint8_t RgbaColours = 6;
+constexpr std::uint8_t NoFilter = 0;
+constexpr std::uint8_t SubFilter = 1;  // each byte less the same byte of the pixel before
+
 struct PngPicture {
   int width = 0;
   int height = 0;
-  int colourType = PNG_COLOR_TYPE_RGBA;
+  std::uint8_t colourType = RgbaColours;
   int bytesPerPixel = 4;
   const std::uint8_t* pixels = nullptr;
   std::span<const std::uint8_t> palette;  // red, green, blue triples for an indexed picture
   PixelAspect aspect;
 };
 
-// libpng's own report would be a line of its own on standard error: the writer says one instead.
-[[noreturn]] void JumpBack(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void IgnoreWarning(png_structp, png_const_charp) {}
+void AppendBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A chunk: the length of its data, its kind, the data, and the CRC of kind and data.
+void AppendChunk(std::vector<std::uint8_t>& file, std::string_view kind, std::span<const std::uint8_t> data) {
+  AppendBigEndian(file, static_cast<std::uint32_t>(data.size()));
+  std::size_t kindAt = file.size();
+  file.insert(file.end(), kind.begin(), kind.end());
+  file.insert(file.end(), data.begin(), data.end());
+  uLong crc = crc32(0, file.data() + kindAt, static_cast<uInt>(file.size() - kindAt));
+  AppendBigEndian(file, static_cast<std::uint32_t>(crc));
+}
+
+// Each row after its filter's number: an indexed picture's as they are, as PNG encoders leave
+// them; an RGBA picture's by the Sub filter, which turns an enlarged pixel's repeats into zeros.
+std::vector<std::uint8_t> FilteredRows(const PngPicture& picture) {
+  auto rowBytes = static_cast<std::size_t>(picture.width) * picture.bytesPerPixel;
+  auto step = static_cast<std::size_t>(picture.bytesPerPixel);
+  bool sub = picture.colourType == RgbaColours;
+  std::vector<std::uint8_t> rows;
+  rows.reserve((rowBytes + 1) * picture.height);
+  for (int y = 0; y < picture.height; ++y) {
+    const std::uint8_t* row = picture.pixels + rowBytes * y;
+    rows.push_back(sub ? SubFilter : NoFilter);
+    for (std::size_t x = 0; x < rowBytes; ++x) {
+      rows.push_back(sub && x >= step ? static_cast<std::uint8_t>(row[x] - row[x - step]) : row[x]);
+    }
+  }
+  return rows;
+}
+
+// zlib's stream of the rows at its default level, or nothing when zlib could not make it.
+std::vector<std::uint8_t> Deflated(std::span<const std::uint8_t> bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<std::uint8_t> deflated(size);
+  if (compress2(deflated.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) !=
+      Z_OK) {
+    return {};
+  }
+  deflated.resize(size);
+  return deflated;
+}
 
 void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   AtomicFile file(path);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBack, IgnoreWarning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  // libpng reports a failed write, a full disk included, by jumping back here; the write's own
-  // reason is still in errno.
-  errno = 0;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    int error = errno;
-    png_destroy_write_struct(&png, &info);
-    if (error != 0) file.Fail(error);
-    file.Fail("cannot encode the picture");
-  }
-  png_init_io(png, file.Stream());
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-               picture.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> colours(picture.palette.size() / 3);
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = {picture.palette[i * 3], picture.palette[i * 3 + 1], picture.palette[i * 3 + 2]};
-  }
-  if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
-  // pHYs counts pixels per unit along each axis: a pixel 5 wide and 6 high has 6 across for 5 down.
-  png_set_pHYs(png, info, static_cast<png_uint_32>(picture.aspect.height),
-               static_cast<png_uint_32>(picture.aspect.width), PNG_RESOLUTION_UNKNOWN);
-  png_write_info(png, info);
-  auto rowBytes = static_cast<std::size_t>(picture.width) * picture.bytesPerPixel;
-  for (int y = 0; y < picture.height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(picture.pixels + rowBytes * y));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  std::vector<std::uint8_t> imageData = Deflated(FilteredRows(picture));
+  if (imageData.empty()) file.Fail("cannot encode the picture");
+
+  std::vector<std::uint8_t> png(Signature.begin(), Signature.end());
+  std::vector<std::uint8_t> header;
+  AppendBigEndian(header, static_cast<std::uint32_t>(picture.width));
+  AppendBigEndian(header, static_cast<std::uint32_t>(picture.height));
+  // 8 bits a sample, then the colour type, deflate, the adaptive filters' method, no interlace.
+  header.insert(header.end(), {8, picture.colourType, 0, 0, 0});
+  AppendChunk(png, "IHDR", header);
+  if (!picture.palette.empty()) AppendChunk(png, "PLTE", picture.palette);
+  // pHYs counts pixels per unit along each axis: a pixel 5 wide and 6 high has 6 across for 5
+  // down; the unit is left unknown, which makes it the aspect alone.
+  std::vector<std::uint8_t> aspect;
+  AppendBigEndian(aspect, static_cast<std::uint32_t>(picture.aspect.height));
+  AppendBigEndian(aspect, static_cast<std::uint32_t>(picture.aspect.width));
+  aspect.push_back(0);
+  AppendChunk(png, "pHYs", aspect);
+  AppendChunk(png, "IDAT", imageData);
+  AppendChunk(png, "IEND", {});
+  file.Write(png);
   file.Commit();
 }
 
@@ -71,7 +114,7 @@ void SavePng(const std::filesystem::path& path, const RgbaImage& image) {
 void SaveIndexedPng(const std::filesystem::path& path, const IndexedImage& image) {
   WritePng(path, {.width = image.width,
                   .height = image.height,
-                  .colourType = PNG_COLOR_TYPE_PALETTE,
+                  .colourType = IndexedColours,
                   .bytesPerPixel = 1,
                   .pixels = image.indices.data(),
                   .palette = image.palette,
