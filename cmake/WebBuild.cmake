@@ -23,15 +23,16 @@ foreach(source ${passedThroughSources})
     message(FATAL_ERROR "${source} catches an exception, which the web build lets pass there (cmake/WebBuild.cmake)")
   endif()
 endforeach()
-# In the host, the sources that catch keep their landing pads, and so does the capture room,
-# whose cleanups take away the temporaries of files that failed; the other rooms' sources (the
-# options, the pictures, the page's words) let exceptions pass too, once every target is known.
+# In the host, the sources that catch keep their landing pads, and so do those that hold a file
+# being written (an AtomicFile of their own), whose cleanup takes away its temporary when a write
+# fails; the others (the options, the encoders, the pictures, the page's words) let exceptions
+# pass too, once every target is known.
 function(nightferry_pass_exceptions_in_host)
-  foreach(room run picture web)
+  foreach(room run capture picture web)
     get_target_property(sources nightferry_host_${room} SOURCES)
     set(passing "")
     foreach(source ${sources})
-      file(STRINGS ${source} catches REGEX "catch *\\(")
+      file(STRINGS ${source} catches REGEX "catch *\\(|AtomicFile [a-z][A-Za-z]*[({]")
       if(NOT catches)
         list(APPEND passing ${source})
       endif()
