@@ -48,6 +48,22 @@ cmake_language(DEFER CALL nightferry_pass_exceptions_in_host)
 # library's loop: latching a frame 70 times a second is most of what the emulated clock does.
 add_compile_options(-mbulk-memory)
 add_link_options(-mbulk-memory)
+# emscripten's small allocator: the program allocates little once it runs, and a third of
+# dlmalloc's code goes.
+add_link_options(-sMALLOC=emmalloc)
+# The link's code generation keeps the sources' own optimisation (--lto-O3: -O3, and -Oz where a
+# target asks), while binaryen's passes after it aim at size, which costs the emulated clock
+# nothing measurable under node.
+add_link_options(-Oz -Wl,--lto-O3)
+# And once more on the finished wasm, after Asyncify's instrumentation, which leaves room for it.
+find_program(NIGHTFERRY_WASM_OPT wasm-opt REQUIRED)
+function(nightferry_shrink_wasm target)
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${NIGHTFERRY_WASM_OPT} -Oz --mvp-features --enable-bulk-memory
+                             $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
+                             -o $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
+                     VERBATIM)
+endfunction()
 
 # emscripten's linker runs its optimiser on node with Debian's node modules (acorn), which a node
 # from elsewhere does not look for by itself.
