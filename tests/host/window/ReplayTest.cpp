@@ -86,13 +86,17 @@ void DriveTheWindow() {
   std::string window = testing_support::WaitForWindowTitled("NiGHT FeRRY");
   auto appeared = std::chrono::steady_clock::now();
   std::this_thread::sleep_until(appeared + std::chrono::milliseconds(13'000));
-  XdoTool({"mousemove", "--window", window, "480", "360"});
+  // One xdotool for all of it: a process a step would stretch the two seconds on a busy host,
+  // up to the key coming after the run's end.
+  std::vector<std::string> steps = {"mousemove", "--window", window, "480", "360"};
   for (int step = 0; step < 50; ++step) {
-    XdoTool(step < 25 ? std::vector<std::string>{"mousemove_relative", "--", "6", "2"}
-                      : std::vector<std::string>{"mousemove_relative", "--", "-4", "3"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    std::vector<std::string> move = step < 25 ? std::vector<std::string>{"mousemove_relative", "--", "6", "2"}
+                                              : std::vector<std::string>{"mousemove_relative", "--", "-4", "3"};
+    steps.insert(steps.end(), move.begin(), move.end());
+    steps.insert(steps.end(), {"sleep", "0.04"});
   }
-  XdoTool({"windowfocus", "--sync", window, "key", "space"});
+  steps.insert(steps.end(), {"windowfocus", "--sync", window, "key", "space"});
+  XdoTool(steps);
 }
 
 TEST_F(ReplayOnXvfb, ARecordedWindowSessionReplaysHeadlessBitForBit) {
