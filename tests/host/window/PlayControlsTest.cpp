@@ -80,7 +80,9 @@ TEST_F(PlayControlsOnXvfb, AltPauseStopsTheSceneAndItsSoundAndLeavesTheTimelineA
       {.folder = folder.Path(), .environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + device}});
   std::string id = WaitForWindowTitled("NiGHT FeRRY");
   Clock::time_point appeared = Clock::now();
-  std::this_thread::sleep_until(appeared + milliseconds(12'600));  // the scene, with its music
+  // Well into the scene, which starts at 12.8 s: the machine may start a little after the window
+  // shows, and a pause before 13.0 s would hold the half second in which the scene begins.
+  std::this_thread::sleep_until(appeared + milliseconds(13'900));
   XdoTool({"windowfocus", "--sync", id, "key", "ctrl+F7", "alt+Pause"});
   std::this_thread::sleep_for(milliseconds(400));
   std::string pausedTitle = WindowTitle(id);
