@@ -115,11 +115,7 @@ std::filesystem::path AtomicFile::FreshTemporaryName() const {
 }
 
 AtomicFile::~AtomicFile() {
-  if (stream != nullptr) {
-    std::fclose(stream);
-  } else if (descriptor >= 0) {
-    ::close(descriptor);
-  }
+  if (descriptor >= 0) ::close(descriptor);
   if (!committed && !standardOutput) ::unlink(temporary.c_str());
 }
 
@@ -138,14 +134,6 @@ void AtomicFile::Fail(int error) const {
 dev_t AtomicFile::Disk() const {
   struct stat folder {};
   return ::stat(target.parent_path().empty() ? "." : target.parent_path().c_str(), &folder) == 0 ? folder.st_dev : 0;
-}
-
-std::FILE* AtomicFile::Stream() {
-  if (stream == nullptr) {
-    stream = ::fdopen(descriptor, "wb");
-    if (stream == nullptr) Fail(errno);
-  }
-  return stream;
 }
 
 void AtomicFile::Write(std::span<const std::uint8_t> bytes) {
@@ -176,16 +164,7 @@ void AtomicFile::Write(std::string_view text) {
 }
 
 void AtomicFile::CloseChecked() {
-  int error = 0;
-  if (stream != nullptr) {
-    // A write error stdio met earlier shows in the stream's error flag; the close's own in errno.
-    if (std::fflush(stream) != 0) error = errno;
-    if (error == 0 && std::ferror(stream)) error = EIO;
-    if (std::fclose(stream) != 0 && error == 0) error = errno;
-    stream = nullptr;
-  } else if (::close(descriptor) != 0) {
-    error = errno;
-  }
+  int error = ::close(descriptor) != 0 ? errno : 0;
   descriptor = -1;
   if (error != 0) {
     if (!standardOutput) ::unlink(temporary.c_str());
@@ -195,7 +174,6 @@ void AtomicFile::CloseChecked() {
 
 bool AtomicFile::PublishNow() {
   if (standardOutput) return false;
-  if (stream != nullptr && std::fflush(stream) != 0) Fail(errno);
   // A second name for the temporary, renamed over the target: the name is never without a file.
   std::filesystem::path second;
   for (;;) {

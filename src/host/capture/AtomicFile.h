@@ -2,7 +2,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -27,8 +26,8 @@ class DiskFull : public std::runtime_error {
 // `.NAME.PID-N.part`; one that a dead run left (its process gone: a SIGKILL, a crash) is removed
 // by the next AtomicFile of that name.
 //
-// Write through exactly one of: Write and WriteAt, Stream (stdio, e.g. libpng), or TemporaryPath
-// (a library that opens the file by name; it must have closed it before Commit).
+// Write through exactly one of: Write and WriteAt, or TemporaryPath (a library that opens the
+// file by name; it must have closed it before Commit).
 //
 // A target that names standard output (CaptureName.h) is written there as it comes, through a
 // descriptor of its own (Descriptor, for a library that takes one, in place of TemporaryPath);
@@ -46,7 +45,6 @@ class AtomicFile {
   void Write(std::string_view text);
   // Writes over what the file holds at `offset` (a header completed at the end).
   void WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes);
-  std::FILE* Stream();
   const std::filesystem::path& TemporaryPath() const { return temporary; }
   bool IsStandardOutput() const { return standardOutput; }
   int Descriptor() const { return descriptor; }
@@ -83,7 +81,6 @@ class AtomicFile {
   bool readerGone = false;  // standard output's, which takes no more
   int descriptor = -1;
   std::uint64_t written = 0;  // by Write
-  std::FILE* stream = nullptr;
   bool completed = false;
   bool committed = false;
 };
