@@ -35,21 +35,21 @@ std::string SurfaceDisplay::Description() const {
          SDL_GetPixelFormatName(surface != nullptr ? surface->format->format : Uint32{SDL_PIXELFORMAT_UNKNOWN}) + ")";
 }
 
-std::vector<Rect> SurfaceDisplay::Paint(const pc::Frame& frame, bool changed, bool whole) {
+const std::vector<Rect>& SurfaceDisplay::Paint(const pc::Frame& frame, bool changed, bool whole) {
   SDL_Surface* surface = WindowSurface(window.get());
   if (whole || surface != painted) painter.Forget();
   painted = surface;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw SdlFailure("cannot draw in the window");
   Canvas canvas{
       static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h}, surface->format};
-  std::vector<Rect> parts = painter.Paint(frame, canvas, changed);
+  const std::vector<Rect>& parts = painter.Paint(frame, canvas, changed);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return parts;
 }
 
 void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
   std::this_thread::sleep_until(lastPresent + refreshPeriod);
-  std::vector<SDL_Rect> rects;
+  rects.clear();
   for (const Rect& part : parts) rects.push_back({part.x, part.y, part.width, part.height});
   if (SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0) {
     throw SdlFailure("cannot show the window");
@@ -58,7 +58,7 @@ void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
 }
 
 void SurfaceDisplay::Show(const pc::Frame& frame, bool changed, bool whole) {
-  std::vector<Rect> parts = Paint(frame, changed, whole);
+  const std::vector<Rect>& parts = Paint(frame, changed, whole);
   if (!parts.empty()) Present(parts);
 }
 

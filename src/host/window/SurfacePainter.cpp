@@ -53,13 +53,14 @@ SurfacePainter::Change Union(const SurfacePainter::Change& a, const SurfacePaint
   return {Union(a.rows, b.rows), Union(a.columns, b.columns)};
 }
 
-// The changes among rows `rows` of an image `width` wide, tile by tile, where `rowRuns(y, add)`
-// calls `add` for each tile of row y with changed pixels.
+// The changes among rows `rows` of an image `width` wide, tile by tile, into `changes`, where
+// `rowRuns(y, add)` calls `add` for each tile of row y with changed pixels; `strip` is room for
+// one strip's tiles.
 template <typename RowRuns>
-std::vector<SurfacePainter::Change> ChangedTiles(SharpScaler::RowRange rows, int width, RowRuns rowRuns) {
-  std::vector<SurfacePainter::Change> changes;
-  int tiles = (width + TileColumns - 1) / TileColumns;
-  std::vector<SurfacePainter::Change> strip(static_cast<std::size_t>(tiles));
+void FindChangedTiles(SharpScaler::RowRange rows, int width, RowRuns rowRuns,
+                      std::vector<SurfacePainter::Change>& strip, std::vector<SurfacePainter::Change>& changes) {
+  changes.clear();
+  strip.resize(static_cast<std::size_t>((width + TileColumns - 1) / TileColumns));
   for (int top = rows.first / StripRows * StripRows; top < rows.end; top += StripRows) {
     std::fill(strip.begin(), strip.end(), SurfacePainter::Change{});
     for (int y = std::max(top, rows.first); y < std::min(top + StripRows, rows.end); ++y) {
@@ -81,7 +82,6 @@ std::vector<SurfacePainter::Change> ChangedTiles(SharpScaler::RowRange rows, int
     }
     if (part.rows.end != 0) changes.push_back(part);
   }
-  return changes;
 }
 
 // Each tile's run of marked pixels in a graphics row of `marks` (non-zero where a pixel changed),
@@ -152,13 +152,13 @@ bool SurfacePainter::Prepared(Size frameSize, const Canvas& canvas) {
 
 // A pixel changed when its palette index did or the colour at its index did: the indexed frame
 // is compared, a quarter of the painted one, and only changed pixels and colours are looked up.
-std::vector<SurfacePainter::Change> SurfacePainter::TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format,
-                                                                 bool whole) {
+void SurfacePainter::TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole) {
+  changes.clear();
   if (whole) {
     for (int i = 0; i < 256; ++i) drawnColours[i] = Colour(frame, i, format);
     ScanOutGraphics(frame, drawnColours, drawn.data(), pc::GraphicsWidth * static_cast<int>(sizeof(std::uint32_t)));
     last = frame;
-    return {};
+    return;
   }
   // Only the colours whose DAC entries changed are looked up again.
   Recolouring recolouring;
@@ -186,7 +186,7 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeGraphics(const pc::Frame
     MarkChangedPixels(now, before, recolouring, marks.data());
     MarkedRuns(marks.data(), add);
   };
-  std::vector<Change> changes = ChangedTiles({0, pc::GraphicsHeight}, pc::GraphicsWidth, rowRuns);
+  FindChangedTiles({0, pc::GraphicsHeight}, pc::GraphicsWidth, rowRuns, strip, changes);
   // Outside the changes the last frame's pixels are the frame's already.
   for (const Change& change : changes) {
     for (int y = change.rows.first; y < change.rows.end; ++y) {
@@ -197,7 +197,6 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeGraphics(const pc::Frame
       std::copy(in + change.columns.first, in + change.columns.end, &last.pixels[row] + change.columns.first);
     }
   }
-  return changes;
 }
 
 SharpScaler::RowRange SurfacePainter::TextRowsToRender(const pc::Frame& frame) const {
@@ -227,19 +226,19 @@ SharpScaler::RowRange SurfacePainter::TextRowsToRender(const pc::Frame& frame) c
 }
 
 // Text is rendered where its characters changed and compared painted, pixel by pixel.
-std::vector<SurfacePainter::Change> SurfacePainter::TakeText(const pc::Frame& frame, const SDL_PixelFormat* format,
-                                                             bool whole) {
+void SurfacePainter::TakeText(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole) {
+  changes.clear();
   TextColours colours;
   for (int i = 0; i < 16; ++i) colours[i] = Colour(frame, pc::TextColourDacIndex[i], format);
   constexpr int PitchBytes = TextImageWidth * static_cast<int>(sizeof(std::uint32_t));
   if (whole) {
     ScanOutText(frame, colours, drawn.data(), PitchBytes);
     last = frame;
-    return {};
+    return;
   }
   SharpScaler::RowRange rows = TextRowsToRender(frame);
   last = frame;
-  if (rows.end <= rows.first) return {};
+  if (rows.end <= rows.first) return;
   ScanOutText(frame, colours, rendered.data(), PitchBytes, rows.first, rows.end);
   auto at = [](std::vector<std::uint32_t>& image, int y) {
     return &image[static_cast<std::size_t>(y) * TextImageWidth];
@@ -254,31 +253,34 @@ std::vector<SurfacePainter::Change> SurfacePainter::TakeText(const pc::Frame& fr
       add(first / TileColumns, DifferingRun(first, end, [&](int x) { return now[x] != before[x]; }));
     }
   };
-  std::vector<Change> changes = ChangedTiles(rows, TextImageWidth, rowRuns);
+  FindChangedTiles(rows, TextImageWidth, rowRuns, strip, changes);
   for (const Change& change : changes) {
     for (int y = change.rows.first; y < change.rows.end; ++y) {
       std::copy(at(rendered, y) + change.columns.first, at(rendered, y) + change.columns.end,
                 at(drawn, y) + change.columns.first);
     }
   }
-  return changes;
 }
 
-std::vector<Rect> SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas, bool changed) {
+const std::vector<Rect>& SurfacePainter::Paint(const pc::Frame& frame, const Canvas& canvas, bool changed) {
+  parts.clear();
   bool graphics = frame.mode == pc::VideoMode::Graphics320x200;
   Size frameSize = ScanOutSize(frame.mode);
   bool whole = !Prepared(frameSize, canvas);
-  if (!whole && !changed) return {};
-  std::vector<Change> changes =
-      graphics ? TakeGraphics(frame, canvas.format, whole) : TakeText(frame, canvas.format, whole);
+  if (!whole && !changed) return parts;
+  if (graphics) {
+    TakeGraphics(frame, canvas.format, whole);
+  } else {
+    TakeText(frame, canvas.format, whole);
+  }
   int pitchBytes = frameSize.width * static_cast<int>(sizeof(std::uint32_t));
   std::uint32_t* pictureStart = CanvasRow(canvas, picture.y) + picture.x;
   if (whole) {
     scaler->Scale(drawn.data(), pitchBytes, pictureStart, canvas.pitchBytes);
-    return {{0, 0, canvas.size.width, canvas.size.height}};
+    parts.push_back({0, 0, canvas.size.width, canvas.size.height});
+    return parts;
   }
   // Every change is taken into `drawn` before any is scaled: a blended pixel reads two tiles.
-  std::vector<Rect> parts;
   for (const Change& change : changes) {
     SharpScaler::RowRange band = scaler->DestinationRows(change.rows.first, change.rows.end);
     SharpScaler::RowRange across = scaler->DestinationColumns(change.columns.first, change.columns.end);

@@ -30,8 +30,8 @@ class SurfacePainter {
   // paint, after Forget, or when the canvas or the video mode changed; else, for each tile of the
   // frame with changed pixels (neighbouring ones together where that adds little), the part of
   // the picture that reads them. `changed` false: the frame is the one painted last, and nothing
-  // is looked at.
-  std::vector<Rect> Paint(const pc::Frame& frame, const Canvas& canvas, bool changed = true);
+  // is looked at. The list is kept until the next paint, so that no paint allocates.
+  const std::vector<Rect>& Paint(const pc::Frame& frame, const Canvas& canvas, bool changed = true);
   // The next paint draws the whole canvas, bars included.
   void Forget() { scaler.reset(); }
 
@@ -44,9 +44,10 @@ class SurfacePainter {
  private:
   // False when nothing was painted yet on this canvas in this mode; then it is made ready.
   bool Prepared(Size frameSize, const Canvas& canvas);
-  // Brings `drawn` and `last` up to the frame, wholly or where it changed, and returns the changes.
-  std::vector<Change> TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
-  std::vector<Change> TakeText(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
+  // Brings `drawn` and `last` up to the frame, wholly or where it changed, and lists in `changes`
+  // what changed (nothing when wholly).
+  void TakeGraphics(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
+  void TakeText(const pc::Frame& frame, const SDL_PixelFormat* format, bool whole);
   // The character rows' scan lines of the text image that may differ from the last frame painted.
   SharpScaler::RowRange TextRowsToRender(const pc::Frame& frame) const;
 
@@ -58,6 +59,8 @@ class SurfacePainter {
   std::vector<std::uint32_t> drawn;               // its image in the canvas's format, as the scaler read it
   std::vector<std::uint32_t> rendered;            // a new text frame's image, valid in the rows just rendered
   std::array<std::uint32_t, 256> drawnColours{};  // the graphics palette that `drawn` shows
+  std::vector<Change> changes, strip;             // the last paint's changes, and one strip's tiles
+  std::vector<Rect> parts;                        // the parts of the canvas that the last paint changed
 };
 
 }  // namespace host
