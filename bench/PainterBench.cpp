@@ -1,6 +1,7 @@
 // What the window's software path costs for each frame of the scene: the painter finding the
 // changed tiles of one latched frame and painting them into a 960 x 720 window surface (the
 // window's size on a 1280 x 1024 screen), a second of the scene's frames in turn. No display.
+// Prints how many parts a paint sends to the display and how many of the window's pixels they hold.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 
@@ -53,10 +54,16 @@ void PaintSceneFrame(benchmark::State& state) {
   host::SurfacePainter painter;
   painter.Paint(frames.back(), canvas);
   std::size_t next = 0;
+  double parts = 0, pixelsPainted = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(painter.Paint(frames[next], canvas));
+    const std::vector<host::Rect>& painted = painter.Paint(frames[next], canvas);
+    parts += static_cast<double>(painted.size());
+    for (const host::Rect& part : painted) pixelsPainted += static_cast<double>(part.width) * part.height;
     next = (next + 1) % frames.size();
   }
+  double paints = static_cast<double>(state.iterations());
+  state.counters["parts_per_frame"] = parts / paints;
+  state.counters["painted_kpixels_per_frame"] = pixelsPainted / paints / 1000;
 }
 BENCHMARK(PaintSceneFrame)->Unit(benchmark::kMicrosecond);
 
