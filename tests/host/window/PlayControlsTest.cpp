@@ -83,9 +83,8 @@ TEST_F(PlayControlsOnXvfb, AltPauseStopsTheSceneAndItsSoundAndLeavesTheTimelineA
   // Well into the scene, which starts at 12.8 s: the machine may start a little after the window
   // shows, and a pause before 13.0 s would hold the half second in which the scene begins.
   std::this_thread::sleep_until(appeared + milliseconds(13'900));
-  XdoTool({"windowfocus", "--sync", id, "key", "ctrl+F7", "alt+Pause"});
-  std::this_thread::sleep_for(milliseconds(400));
-  std::string pausedTitle = WindowTitle(id);
+  std::string pausedTitle =
+      TitleAfterKeys(id, {"windowfocus", "--sync", id, "key", "ctrl+F7", "alt+Pause"}, milliseconds(400));
   std::uintmax_t soundBefore = std::filesystem::file_size(device);
   int statesBefore = 0;
   for (int tenths = 115; tenths <= 150; tenths += 5) statesBefore += Exists(StateName("window", tenths)) ? 1 : 0;
@@ -94,9 +93,7 @@ TEST_F(PlayControlsOnXvfb, AltPauseStopsTheSceneAndItsSoundAndLeavesTheTimelineA
   std::uintmax_t soundAfter = std::filesystem::file_size(device);
   int statesAfter = 0;
   for (int tenths = 115; tenths <= 150; tenths += 5) statesAfter += Exists(StateName("window", tenths)) ? 1 : 0;
-  XdoTool({"key", "alt+Pause"});
-  std::this_thread::sleep_for(milliseconds(200));
-  std::string goingTitle = WindowTitle(id);
+  std::string goingTitle = TitleAfterKeys(id, {"key", "alt+Pause"}, milliseconds(200));
   testing_support::ToolRun ran = run.Wait();
   ASSERT_EQ(ran.exitCode, 124) << ran.errors;
 
@@ -204,9 +201,7 @@ TEST_F(PlayControlsOnXvfb, VolumeAndMuteSetTheDevicesLevelOnly) {
   std::string id = WaitForWindowTitled("NiGHT FeRRY");
   std::string startTitle = WindowTitle(id);
   std::this_thread::sleep_until(Clock::now() + milliseconds(12'300));
-  XdoTool({"windowfocus", "--sync", id, "key", "ctrl+F6"});
-  std::this_thread::sleep_for(milliseconds(200));
-  std::string mutedTitle = WindowTitle(id);
+  std::string mutedTitle = TitleAfterKeys(id, {"windowfocus", "--sync", id, "key", "ctrl+F6"}, milliseconds(200));
   std::uintmax_t beforeMute = std::filesystem::file_size(device);
   ASSERT_EQ(run.Wait().exitCode, 124);
 

@@ -16,7 +16,6 @@
 using testing_support::ReadFile;
 using testing_support::TempFolder;
 using testing_support::WaitForWindowTitled;
-using testing_support::WindowTitle;
 using testing_support::XdoTool;
 
 namespace {
@@ -73,13 +72,10 @@ TEST_F(WindowVideoOnXvfb, CtrlAltF5RecordsFromOnePressToTheNext) {
                              {.folder = folder.Path()});
   std::string id = WaitForWindowTitled("NiGHT FeRRY");
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + milliseconds(11'000));
-  XdoTool({"windowfocus", "--sync", id, "key", "ctrl+alt+F5"});
-  std::this_thread::sleep_for(milliseconds(300));
-  std::string recordingTitle = WindowTitle(id);
+  std::string recordingTitle =
+      TitleAfterKeys(id, {"windowfocus", "--sync", id, "key", "ctrl+alt+F5"}, milliseconds(300));
   std::this_thread::sleep_for(milliseconds(1'200));
-  XdoTool({"key", "ctrl+shift+F5"});
-  std::this_thread::sleep_for(milliseconds(300));
-  std::string afterTitle = WindowTitle(id);
+  std::string afterTitle = TitleAfterKeys(id, {"key", "ctrl+shift+F5"}, milliseconds(300));
   testing_support::ToolRun ran = run.Wait();
   ASSERT_EQ(ran.exitCode, 124) << ran.errors;
 

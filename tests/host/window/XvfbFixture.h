@@ -1,8 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "support/XvfbServer.h"
 
@@ -22,3 +26,12 @@ class OnXvfb : public Base {
 
   std::unique_ptr<testing_support::XvfbServer> xvfb;
 };
+
+// Sends a window keys (an xdotool command), gives it `settle` to take them and returns its
+// title then: what the keys made of it.
+inline std::string TitleAfterKeys(const std::string& window, const std::vector<std::string>& keys,
+                                  std::chrono::milliseconds settle) {
+  testing_support::XdoTool(keys);
+  std::this_thread::sleep_for(settle);
+  return testing_support::WindowTitle(window);
+}
