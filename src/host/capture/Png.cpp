@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -54,14 +55,14 @@ std::vector<std::uint8_t> FilteredRows(const PngPicture& picture) {
   auto rowBytes = static_cast<std::size_t>(picture.width) * picture.bytesPerPixel;
   auto step = static_cast<std::size_t>(picture.bytesPerPixel);
   bool sub = picture.colourType == RgbaColours;
-  std::vector<std::uint8_t> rows;
-  rows.reserve((rowBytes + 1) * picture.height);
+  std::vector<std::uint8_t> rows((rowBytes + 1) * picture.height);
   for (int y = 0; y < picture.height; ++y) {
     const std::uint8_t* row = picture.pixels + rowBytes * y;
-    rows.push_back(sub ? SubFilter : NoFilter);
-    for (std::size_t x = 0; x < rowBytes; ++x) {
-      rows.push_back(sub && x >= step ? static_cast<std::uint8_t>(row[x] - row[x - step]) : row[x]);
-    }
+    std::uint8_t* out = rows.data() + (rowBytes + 1) * y;
+    *out++ = sub ? SubFilter : NoFilter;
+    std::size_t x = sub ? std::min(step, rowBytes) : rowBytes;
+    std::copy(row, row + x, out);
+    for (; x < rowBytes; ++x) out[x] = static_cast<std::uint8_t>(row[x] - row[x - step]);
   }
   return rows;
 }
