@@ -60,6 +60,11 @@ int OwnLines(const std::string& error) {
 
 void Wait(int ms) { pc::CurrentMachine().WaitFor(static_cast<pc::Nanoseconds>(ms) * 1'000'000); }
 
+// Waits on the machine's clock, the window going on, until a file is there (at most 20 s).
+void WaitForFile(const std::filesystem::path& path) {
+  for (int tries = 0; tries < 400 && !std::filesystem::exists(path); ++tries) Wait(50);
+}
+
 // The left half of the 320 x 200 screen in DAC colour 1 (pure red), the right half in 2 (blue).
 void PaintHalves() {
   pc::OutPort(pc::port::DacWriteIndex, 1);
@@ -221,16 +226,21 @@ TEST_F(WindowOnXvfb, CtrlF5SavesBothShotsUnderTheNextFreeNumbersAndNeverReachesT
   std::ofstream(folder.Path() / "nightferry-0001.png") << "an earlier run's";
   bool keyReachedTheProgram = true;
   testing::internal::CaptureStderr();
-  int exitCode = host::RunWindow(testing_support::GoodOptions({}),
-                                 [&] {
-                                   Wait(300);
-                                   for (int press = 0; press < 2; ++press) PressCtrlF5();
-                                   const pc::BiosDataArea& bios = pc::CurrentMachine().BiosData();
-                                   keyReachedTheProgram = bios.Word(pc::BiosDataArea::KeyboardHeadOffset) !=
-                                                          bios.Word(pc::BiosDataArea::KeyboardTailOffset);
-                                   pc::Terminate(0);
-                                 },
-                                 {});
+  int exitCode =
+      host::RunWindow(testing_support::GoodOptions({}),
+                      [&] {
+                        Wait(300);
+                        // Each shot is waited for: a sanitizer's build may take longer than a pause.
+                        for (const char* number : {"0002", "0003"}) {
+                          PressCtrlF5();
+                          WaitForFile(folder.Path() / ("nightferry-" + std::string(number) + "-1600x1200.png"));
+                        }
+                        const pc::BiosDataArea& bios = pc::CurrentMachine().BiosData();
+                        keyReachedTheProgram = bios.Word(pc::BiosDataArea::KeyboardHeadOffset) !=
+                                               bios.Word(pc::BiosDataArea::KeyboardTailOffset);
+                        pc::Terminate(0);
+                      },
+                      {});
   std::string error = testing::internal::GetCapturedStderr();
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(keyReachedTheProgram);
