@@ -50,7 +50,7 @@ Machine::Machine(const MachineOptions& options)
   vga.SetMode(VideoMode::Text80x25, 0);
   biosData.SetWord(BiosDataArea::CursorShapeOffset, cursor::DefaultShape);
   LatchFrame(0);
-  nextTickAt = SampleTime(TickSample(1));
+  SetNextTickTime();
   files.SetDiskClock([this](Nanoseconds duration) { WaitFor(duration); });
   files.SetWaitCheck([this] { CheckStop(); });
 }
@@ -372,9 +372,11 @@ void Machine::Exit(int exitCode) {
   throw ProgramEnded{exitCode};
 }
 
+void Machine::SetNextTickTime() { nextTickAt = SampleTime(TickSample(ticks + 1)); }
+
 void Machine::RunTimerTick() {
   ++ticks;
-  nextTickAt = SampleTime(TickSample(ticks + 1));
+  SetNextTickTime();
   const InterruptRoutine* routine = vectors.Get(TimerHookVector);
   if (routine == nullptr) return;
   TimerTickScope inside(insideTimerTick);

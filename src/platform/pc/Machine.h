@@ -175,6 +175,7 @@ class Machine {
   Nanoseconds NextEventTime() const;
   void PaceTo(Nanoseconds time, Nanoseconds waitEnd);
   Nanoseconds QuietUntil(Nanoseconds time, Nanoseconds waitEnd);
+  void SetNextTickTime();  // after the ticks so far
   void RunTimerTick();
   void TakePostedInput();
   void CheckStop();
