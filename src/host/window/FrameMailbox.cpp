@@ -4,16 +4,20 @@
 
 namespace host {
 
-void FrameMailbox::Post(const pc::Frame& frame, pc::Nanoseconds refreshTime) {
+bool FrameMailbox::Post(const pc::Frame& frame, pc::Nanoseconds refreshTime) {
   std::lock_guard lock(mutex);
   newest->frame = frame;
   newest->refreshTime = refreshTime;
   fresh = true;
+  return std::exchange(wakeWanted, false);
 }
 
 bool FrameMailbox::TakeNewest(std::unique_ptr<LatchedFrame>& into) {
   std::lock_guard lock(mutex);
-  if (!fresh) return false;
+  if (!fresh) {
+    wakeWanted = true;
+    return false;
+  }
   std::swap(into, newest);
   fresh = false;
   return true;

@@ -16,18 +16,22 @@ struct LatchedFrame {
 // Hands latched frames from the program's thread to the main thread. Only the newest one is
 // kept: the display shows what the card scanned out last, never a backlog. A take trades frames
 // with the mailbox instead of copying one.
+//
+// While frames keep coming, the main thread looks for the next one at the display's next refresh
+// without being woken for each; only a take that found none asks the next post to wake it.
 class FrameMailbox {
  public:
-  // Program's thread.
-  void Post(const pc::Frame& frame, pc::Nanoseconds refreshTime);
+  // Program's thread. True when the main thread waits for this frame and must be woken.
+  [[nodiscard]] bool Post(const pc::Frame& frame, pc::Nanoseconds refreshTime);
   // Main thread: if a frame came since the last take, swaps it with `into`'s, which a later post
-  // then writes over.
+  // then writes over; if none came, the next post asks for a wake.
   bool TakeNewest(std::unique_ptr<LatchedFrame>& into);
 
  private:
   std::mutex mutex;
   std::unique_ptr<LatchedFrame> newest = std::make_unique<LatchedFrame>();
   bool fresh = false;
+  bool wakeWanted = true;
 };
 
 }  // namespace host

@@ -20,6 +20,8 @@ class SdlDisplay : public WindowDisplay {
   void Show(const pc::Frame& frame, bool changed, bool whole) override;
   RgbaImage ShowAndCapture(const pc::Frame& frame, bool changed) override;
   // Render targets are lost on some drivers when the window changes; they are then remade.
+  // Its presents wait for the display's refresh themselves.
+  int MillisecondsToNextRefresh() const override { return 0; }
   void ForgetTextures() override;
   std::string Description() const override;
   // False when the renderer draws in software, a GL's software rasteriser included.

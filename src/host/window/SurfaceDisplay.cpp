@@ -1,5 +1,6 @@
 #include "SurfaceDisplay.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -55,6 +56,13 @@ void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
     throw SdlFailure("cannot show the window");
   }
   lastPresent = std::chrono::steady_clock::now();
+}
+
+int SurfaceDisplay::MillisecondsToNextRefresh() const {
+  // Rounded up: waking a little late costs a present nothing, waking early costs a second sleep.
+  auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(lastPresent + refreshPeriod - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 void SurfaceDisplay::Show(const pc::Frame& frame, bool changed, bool whole) {

@@ -17,6 +17,7 @@ class SurfaceDisplay : public WindowDisplay {
 
   void Show(const pc::Frame& frame, bool changed, bool whole) override;
   RgbaImage ShowAndCapture(const pc::Frame& frame, bool changed) override;
+  int MillisecondsToNextRefresh() const override;
   void ForgetTextures() override { painter.Forget(); }
   std::string Description() const override;
 

@@ -77,8 +77,7 @@ class WindowRun {
     // Most text-mode refreshes change nothing on screen: those stay on this thread.
     outlets.frames = [this](const pc::Frame& frame, bool changed) {
       if (!changed) return;
-      mailbox.Post(frame, machine.Video().RefreshTime(frame.refresh));
-      waker.Wake();
+      if (mailbox.Post(frame, machine.Video().RefreshTime(frame.refresh))) waker.Wake();
     };
     if (audio.HasDevice()) {
       outlets.sound = [this](std::span<const std::int16_t> stereo) {
@@ -151,7 +150,13 @@ class WindowRun {
           report->firstFrameShown = std::chrono::steady_clock::now();
         }
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) throw std::runtime_error(std::string("no events: ") + SDL_GetError());
+        redraw = false;
+        if (fresh) {
+          // More frames are on their way: the next is looked for when the display can show it.
+          if (SDL_WaitEventTimeout(&event, display.MillisecondsToNextRefresh()) == 0) continue;
+        } else if (SDL_WaitEvent(&event) == 0) {
+          throw std::runtime_error(std::string("no events: ") + SDL_GetError());
+        }
         redraw = Handle(event);
         while (SDL_PollEvent(&event) != 0) redraw = Handle(event) || redraw;
       }

@@ -29,6 +29,8 @@ class WindowDisplay {
   virtual void Show(const pc::Frame& frame, bool changed, bool whole) = 0;
   // Draws the frame, reads back what the window will show, then shows it.
   virtual RgbaImage ShowAndCapture(const pc::Frame& frame, bool changed) = 0;
+  // How long until a frame shown would reach the display without waiting for its refresh.
+  virtual int MillisecondsToNextRefresh() const = 0;
   // Drawing state lost on some drivers when the window changes; it is then remade.
   virtual void ForgetTextures() = 0;
   // How the window is drawn, in a few words.

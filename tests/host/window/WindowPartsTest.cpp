@@ -149,18 +149,19 @@ TEST(FrameMailbox, OnlyTheNewestFrameIsTakenAndOnlyOnce) {
   EXPECT_FALSE(mailbox.TakeNewest(taken));
   pc::Frame frame;
   frame.text[0] = 'A';
-  mailbox.Post(frame, 100);
+  EXPECT_TRUE(mailbox.Post(frame, 100)) << "the taker found nothing and waits";
   frame.text[0] = 'B';
-  mailbox.Post(frame, 200);
+  EXPECT_FALSE(mailbox.Post(frame, 200)) << "woken already";
   ASSERT_TRUE(mailbox.TakeNewest(taken));
   EXPECT_EQ(taken->frame.text[0], 'B');
   EXPECT_EQ(taken->refreshTime, 200);
-  EXPECT_FALSE(mailbox.TakeNewest(taken));
   frame.text[0] = 'C';  // written over the frame the take gave back, not the one taken
-  mailbox.Post(frame, 300);
+  EXPECT_FALSE(mailbox.Post(frame, 300)) << "a taker that found a frame comes back by itself";
   EXPECT_EQ(taken->frame.text[0], 'B');
   ASSERT_TRUE(mailbox.TakeNewest(taken));
   EXPECT_EQ(taken->frame.text[0], 'C');
+  EXPECT_FALSE(mailbox.TakeNewest(taken));
+  EXPECT_TRUE(mailbox.Post(frame, 400));
 }
 
 }  // namespace
