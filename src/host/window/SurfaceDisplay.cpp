@@ -49,13 +49,16 @@ const std::vector<Rect>& SurfaceDisplay::Paint(const pc::Frame& frame, bool chan
 }
 
 void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
-  std::this_thread::sleep_until(lastPresent + refreshPeriod);
+  std::chrono::steady_clock::time_point due = lastPresent + refreshPeriod;
+  std::this_thread::sleep_until(due);
   rects.clear();
   for (const Rect& part : parts) rects.push_back({part.x, part.y, part.width, part.height});
   if (SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0) {
     throw SdlFailure("cannot show the window");
   }
-  lastPresent = std::chrono::steady_clock::now();
+  // Kept to the display's rate: a present a little late does not put off the ones after it.
+  std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+  lastPresent = now - due < refreshPeriod ? due : now;
 }
 
 int SurfaceDisplay::MillisecondsToNextRefresh() const {

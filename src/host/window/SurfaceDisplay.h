@@ -25,7 +25,7 @@ class SurfaceDisplay : public WindowDisplay {
   // Paints into the window surface; returns the parts that changed (the painter's, until the next
   // paint).
   const std::vector<Rect>& Paint(const pc::Frame& frame, bool changed, bool whole);
-  // Sleeps until a display refresh has passed since the last present, then presents `parts`.
+  // Sleeps until the display's next refresh after the last present, then presents `parts`.
   void Present(const std::vector<Rect>& parts);
 
   SurfacePainter painter;
