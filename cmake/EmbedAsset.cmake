@@ -3,7 +3,7 @@
 #   namespace assets { extern const std::span<const std::uint8_t> SYMBOL; }
 # Each file becomes a span named after it: scene-picture.rix -> ScenePictureFile.
 # With NIGHTFERRY_PACKED_ASSETS on (the web page, where every byte is downloaded) each is
-# carried deflated and inflated by zlib into place before the program starts.
+# carried deflated and inflated into place before the program starts.
 set(NIGHTFERRY_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedAssetScript.cmake)
 
 function(nightferry_embed_assets target)
@@ -45,7 +45,4 @@ namespace assets {
 }  // namespace assets
 " @ONLY)
   target_include_directories(${target} PUBLIC ${outputDir})
-  if(NIGHTFERRY_PACKED_ASSETS)
-    target_link_libraries(${target} PRIVATE ZLIB::ZLIB)
-  endif()
 endfunction()

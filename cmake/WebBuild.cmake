@@ -11,7 +11,7 @@ string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 # their own (no cleanup runs in their frames as one passes, and none there matters then, the
 # machine being done), which spares their calls the trip out through JavaScript that emscripten's
 # exceptions take from a function with a landing pad: a third of the code and of the time.
-set(passedThrough nightferry_platform nightferry_intro nightferry_opl_core nightferry_zlib)
+set(passedThrough nightferry_platform nightferry_intro nightferry_opl_core)
 add_compile_options("$<IF:$<IN_LIST:$<TARGET_PROPERTY:NAME>,${passedThrough}>,-fignore-exceptions,-fexceptions>")
 add_link_options(-fexceptions)
 # A catch there would never catch: say so here rather than let the page miss it.
@@ -72,12 +72,11 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # The page has one thread, the browser's: nothing to link for threads.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The libraries that the native build links from Debian's binary packages come from Debian's
-# source packages of the same versions, fetched into the build folder once: the same OPL core
-# gives the same samples, the same zlib the same files.
+# The OPL core that the native build links from Debian's binary package comes from Debian's
+# source package of the same version, fetched into the build folder once: the same core gives
+# the same samples.
 set(debianSources ${CMAKE_BINARY_DIR}/debian-sources)
-execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-debian-sources ${debianSources}
-                        libadplug-dev zlib1g-dev
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-debian-sources ${debianSources} libadplug-dev
                 RESULT_VARIABLE fetched)
 if(NOT fetched EQUAL 0)
   message(FATAL_ERROR "Debian's source packages could not be fetched (see above)")
@@ -97,14 +96,5 @@ file(CREATE_LINK ${adplugSource} ${debianSources}/include/adplug SYMBOLIC)
 nightferry_debian_library(nightferry_opl_core adplug/src nemuopl.cpp nukedopl.c)
 target_include_directories(nightferry_opl_core SYSTEM PUBLIC ${debianSources}/include)
 
-nightferry_debian_library(nightferry_zlib zlib adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c
-                          gzread.c gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
-target_include_directories(nightferry_zlib SYSTEM PUBLIC ${debianSources}/zlib)
-# As zlib's configure finds on any Unix: its file offsets are the C library's.
-target_compile_definitions(nightferry_zlib PUBLIC Z_HAVE_UNISTD_H)
-add_library(ZLIB::ZLIB ALIAS nightferry_zlib)
-# The intro's assets travel deflated and this zlib inflates them at the start: 36 KB less to load.
+# The intro's assets travel deflated and the platform inflates them at the start: 69 KB less to load.
 set(NIGHTFERRY_PACKED_ASSETS ON)
-
-# It writes shots, reads the font and inflates the assets, not every frame: built for size.
-target_compile_options(nightferry_zlib PRIVATE -Oz)

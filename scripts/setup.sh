@@ -8,7 +8,7 @@ NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
 
 NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libadplug-dev libpng-dev zlib1g-dev
+  libsdl2-dev libadplug-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcli11-dev
   console-data hershey-fonts-data
   # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps.

@@ -1,9 +1,7 @@
 // The PNG files the captures write: a few chunks, each with its CRC, around the rows deflated by
-// zlib. Written here rather than by libpng, which would be most of the code of a shot (and a
+// the platform's compressor. Written here rather than by libpng, which would be most of the code of a shot (and a
 // fifth of the web page) for the two kinds of picture the program saves.
 #include "Png.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +11,8 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "flate/Crc32.h"
+#include "flate/Deflate.h"
 
 namespace host {
 
@@ -45,8 +45,7 @@ void AppendChunk(std::vector<std::uint8_t>& file, std::string_view kind, std::sp
   std::size_t kindAt = file.size();
   file.insert(file.end(), kind.begin(), kind.end());
   file.insert(file.end(), data.begin(), data.end());
-  uLong crc = crc32(0, file.data() + kindAt, static_cast<uInt>(file.size() - kindAt));
-  AppendBigEndian(file, static_cast<std::uint32_t>(crc));
+  AppendBigEndian(file, flate::Crc32(std::span(file).subspan(kindAt)));
 }
 
 // Each row after its filter's number: an indexed picture's as they are, as PNG encoders leave
@@ -67,23 +66,8 @@ std::vector<std::uint8_t> FilteredRows(const PngPicture& picture) {
   return rows;
 }
 
-// zlib's stream of the rows at its default level, or nothing when zlib could not make it.
-std::vector<std::uint8_t> Deflated(std::span<const std::uint8_t> bytes) {
-  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-  std::vector<std::uint8_t> deflated(size);
-  if (compress2(deflated.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) !=
-      Z_OK) {
-    return {};
-  }
-  deflated.resize(size);
-  return deflated;
-}
-
 void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   AtomicFile file(path);
-  std::vector<std::uint8_t> imageData = Deflated(FilteredRows(picture));
-  if (imageData.empty()) file.Fail("cannot encode the picture");
-
   std::vector<std::uint8_t> png(Signature.begin(), Signature.end());
   std::vector<std::uint8_t> header;
   AppendBigEndian(header, static_cast<std::uint32_t>(picture.width));
@@ -99,7 +83,7 @@ void WritePng(const std::filesystem::path& path, const PngPicture& picture) {
   AppendBigEndian(aspect, static_cast<std::uint32_t>(picture.aspect.width));
   aspect.push_back(0);
   AppendChunk(png, "pHYs", aspect);
-  AppendChunk(png, "IDAT", imageData);
+  AppendChunk(png, "IDAT", flate::ZlibCompress(FilteredRows(picture)));
   AppendChunk(png, "IEND", {});
   file.Write(png);
   file.Commit();
