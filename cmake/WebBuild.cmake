@@ -25,11 +25,12 @@ foreach(source ${passedThroughSources})
 endforeach()
 # In the host, the sources that catch keep their landing pads, and so do those that hold a file
 # being written (an AtomicFile of their own), whose cleanup takes away its temporary when a write
-# fails; the others (the options, the encoders, the pictures, the page's words) let exceptions
-# pass too, once every target is known.
+# fails; the others (the options, the encoders, the pictures, the page's words, and the page's
+# own files but its main) let exceptions pass too, once every target is known.
 function(nightferry_pass_exceptions_in_host)
-  foreach(room run capture picture web)
-    get_target_property(sources nightferry_host_${room} SOURCES)
+  foreach(target nightferry_host_run nightferry_host_capture nightferry_host_picture nightferry_host_web
+                 nightferry_page)
+    get_target_property(sources ${target} SOURCES)
     set(passing "")
     foreach(source ${sources})
       file(STRINGS ${source} catches REGEX "catch *\\(|AtomicFile [a-z][A-Za-z]*[({]")
@@ -38,7 +39,7 @@ function(nightferry_pass_exceptions_in_host)
       endif()
     endforeach()
     if(passing)
-      set_source_files_properties(${passing} TARGET_DIRECTORY nightferry_host_${room} PROPERTIES COMPILE_OPTIONS
+      set_source_files_properties(${passing} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS
                                                                                                -fignore-exceptions)
     endif()
   endforeach()
