@@ -45,6 +45,9 @@ function(nightferry_pass_exceptions_in_host)
   endforeach()
 endfunction()
 cmake_language(DEFER CALL nightferry_pass_exceptions_in_host)
+# Nothing asks a type its name at run time (std::function's lambdas would carry theirs, some
+# 11 KB); exceptions keep the type information they are caught by.
+add_compile_options(-fno-rtti)
 # Copies as one wasm instruction (bulk memory, in every browser since 2021) instead of the C
 # library's loop: latching a frame 70 times a second is most of what the emulated clock does.
 add_compile_options(-mbulk-memory)

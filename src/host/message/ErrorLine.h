@@ -14,9 +14,18 @@ inline void SayError(std::string_view line, const char* program = "nightferry") 
   std::fprintf(stderr, "%s: %s\n", program, Quoted(line).c_str());
 }
 
-// The line of a failure that came up as an exception: its own, or what a failed allocation means.
+// The line of the exception being handled, said from its handler: its own, or what a failed
+// allocation means. Told apart by catching it again rather than by a cast, so that a build
+// without run-time type information (the web page's) says the same.
 inline void SayError(const std::exception& error, const char* program = "nightferry") {
-  SayError(dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "out of memory" : error.what(), program);
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    SayError("out of memory", program);
+    return;
+  } catch (...) {
+  }
+  SayError(error.what(), program);
 }
 
 }  // namespace host
