@@ -1,11 +1,11 @@
 #include "Runtime.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "Console.h"
 #include "Files.h"
@@ -24,7 +24,7 @@ HeapState Heap;
 
 // Every block handed out stays the heap's until it is released: a program that ends with a
 // runtime error leaves its blocks here, held as DOS held a program's memory, never lost.
-std::unordered_map<void*, std::unique_ptr<std::uint8_t[]>> Blocks;
+std::map<void*, std::unique_ptr<std::uint8_t[]>> Blocks;
 
 // A small permuted congruential generator: 64-bit state, 32-bit output.
 struct RandomGenerator {
