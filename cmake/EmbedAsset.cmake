@@ -3,10 +3,13 @@
 #   namespace assets { extern const std::span<const std::uint8_t> SYMBOL; }
 # Each file becomes a span named after it: scene-picture.rix -> ScenePictureFile.
 # With NIGHTFERRY_PACKED_ASSETS on (the web page, where every byte is downloaded) each is
-# carried deflated and inflated into place before the program starts.
+# carried deflated, by zopfli, and inflated into place before the program starts.
 set(NIGHTFERRY_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedAssetScript.cmake)
 
 function(nightferry_embed_assets target)
+  if(NIGHTFERRY_PACKED_ASSETS)
+    find_program(NIGHTFERRY_ZOPFLI zopfli REQUIRED)
+  endif()
   set(outputDir ${CMAKE_CURRENT_BINARY_DIR}/embedded)
   set(declarations "")
   foreach(file ${ARGN})
@@ -25,7 +28,7 @@ function(nightferry_embed_assets target)
     add_custom_command(
       OUTPUT ${output}
       COMMAND ${CMAKE_COMMAND} -DINPUT=${file} -DOUTPUT=${output} -DSYMBOL=${symbol}
-              -DPACKED=${NIGHTFERRY_PACKED_ASSETS} -P ${NIGHTFERRY_EMBED_SCRIPT}
+              -DPACKED=${NIGHTFERRY_PACKED_ASSETS} -DZOPFLI=${NIGHTFERRY_ZOPFLI} -P ${NIGHTFERRY_EMBED_SCRIPT}
       DEPENDS ${file} ${NIGHTFERRY_EMBED_SCRIPT}
       COMMENT "Embedding ${symbol}"
       VERBATIM)

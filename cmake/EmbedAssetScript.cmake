@@ -1,20 +1,14 @@
-# Writes one asset as a C++ source: its bytes, or with PACKED its bytes deflated, which the
-# source inflates into place before the program starts.
+# Writes one asset as a C++ source: its bytes, or with PACKED its bytes deflated by ZOPFLI (a
+# tenth smaller than zlib's best), which the source inflates into place before the program starts.
 file(SIZE ${INPUT} size)
 if(PACKED)
-  get_filename_component(outputDir ${OUTPUT} DIRECTORY)
-  set(gzip ${OUTPUT}.gz)
-  file(ARCHIVE_CREATE OUTPUT ${gzip} PATHS ${INPUT} FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
-  file(READ ${gzip} hex HEX)
-  file(REMOVE ${gzip})
-  # Only the deflated stream: the gzip wrapper's time stamp would make every build's bytes differ.
-  string(SUBSTRING "${hex}" 6 2 flags)
-  if(NOT flags STREQUAL "00")
-    message(FATAL_ERROR "${INPUT}: a gzip header with optional fields (flags ${flags})")
+  set(deflated ${OUTPUT}.deflated)
+  execute_process(COMMAND ${ZOPFLI} --deflate -c ${INPUT} OUTPUT_FILE ${deflated} RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "${INPUT}: zopfli could not deflate it")
   endif()
-  string(LENGTH "${hex}" hexLength)
-  math(EXPR streamLength "${hexLength} - 20 - 16")
-  string(SUBSTRING "${hex}" 20 ${streamLength} hex)
+  file(READ ${deflated} hex HEX)
+  file(REMOVE ${deflated})
 else()
   file(READ ${INPUT} hex HEX)
 endif()

@@ -16,8 +16,9 @@ NIGHTFERRY_PACKAGES=(
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev
 )
-# The web page: Debian's emscripten, dpkg-source to unpack the source packages it compiles, the VGA font.
-NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build console-data python3)
+# The web page: Debian's emscripten, dpkg-source to unpack the source packages it compiles, the VGA font,
+# zopfli to pack the embedded assets.
+NIGHTFERRY_WEB_PACKAGES=(emscripten dpkg-dev cmake ninja-build console-data python3 zopfli)
 NIGHTFERRY_WEB_BUILD=${NIGHTFERRY_WEB_BUILD:-$NIGHTFERRY_ROOT/build-web}
 # Its test: Debian's Chromium, driven headless through its driver by Selenium.
 NIGHTFERRY_WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
