@@ -55,15 +55,20 @@ add_link_options(-mbulk-memory)
 # emscripten's small allocator: the program allocates little once it runs, and a third of
 # dlmalloc's code goes.
 add_link_options(-sMALLOC=emmalloc)
-# The link's code generation keeps the sources' own optimisation (--lto-O3: -O3, and -Oz where a
-# target asks), while binaryen's passes after it aim at size, which costs the emulated clock
-# nothing measurable under node.
-add_link_options(-Oz -Wl,--lto-O3)
-# And once more on the finished wasm, after Asyncify's instrumentation, which leaves room for it.
+# 64-bit values cross to JavaScript as BigInts (in every browser since 2021), without the
+# wrappers that split them in two.
+add_link_options(-sWASM_BIGINT)
+# The link's code generation at -O2 (-Oz where a source asks): as fast on the emulated clock under
+# node as -O3, with less code unrolled and inlined; binaryen's passes after it aim at size, which
+# costs the emulated clock nothing measurable either.
+add_link_options(-Oz -Wl,--lto-O2)
+# And once more on the finished wasm, after Asyncify's instrumentation, which leaves room for it:
+# its control flow rebuilt from scratch first, which undoes much of what the instrumentation and
+# the exceptions' calls out to JavaScript leave tangled.
 find_program(NIGHTFERRY_WASM_OPT wasm-opt REQUIRED)
 function(nightferry_shrink_wasm target)
   add_custom_command(TARGET ${target} POST_BUILD
-                     COMMAND ${NIGHTFERRY_WASM_OPT} -Oz --mvp-features --enable-bulk-memory
+                     COMMAND ${NIGHTFERRY_WASM_OPT} --flatten --rereloop -Oz -Oz --mvp-features --enable-bulk-memory
                              $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
                              -o $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm
                      VERBATIM)
