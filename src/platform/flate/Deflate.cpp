@@ -14,21 +14,21 @@ namespace {
 // Bits go out from each byte's lowest bit up; a Huffman code goes out from its highest bit down.
 class BitWriter {
  public:
-  explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  explicit BitWriter(std::vector<std::uint8_t>& into) : out(into) {}
 
   void Put(std::uint32_t bits, int count) {
-    pending_ |= static_cast<std::uint64_t>(bits) << pendingCount_;
-    pendingCount_ += count;
-    for (; pendingCount_ >= 8; pendingCount_ -= 8, pending_ >>= 8) out_.push_back(static_cast<std::uint8_t>(pending_));
+    pending |= static_cast<std::uint64_t>(bits) << pendingCount;
+    pendingCount += count;
+    for (; pendingCount >= 8; pendingCount -= 8, pending >>= 8) out.push_back(static_cast<std::uint8_t>(pending));
   }
   void Finish() {
-    if (pendingCount_ > 0) Put(0, 8 - pendingCount_);
+    if (pendingCount > 0) Put(0, 8 - pendingCount);
   }
 
  private:
-  std::vector<std::uint8_t>& out_;
-  std::uint64_t pending_ = 0;
-  int pendingCount_ = 0;
+  std::vector<std::uint8_t>& out;
+  std::uint64_t pending = 0;
+  int pendingCount = 0;
 };
 
 // What the matcher found at one place: a literal byte (distance 0) or a match.
@@ -40,26 +40,25 @@ struct Token {
 // Earlier places with the same next three bytes, newest first, as far back as the window.
 class MatchFinder {
  public:
-  explicit MatchFinder(std::span<const std::uint8_t> bytes)
-      : bytes_(bytes), newest_(HashSize, -1), older_(WindowSize) {}
+  explicit MatchFinder(std::span<const std::uint8_t> input) : bytes(input), newest(HashSize, -1), older(WindowSize) {}
 
   // The longest match at `at` among the chain's first few places: its length (0 when under 3)
   // and distance.
   Token LongestAt(int at) const {
-    int most = std::min<int>(LongestMatch, static_cast<int>(bytes_.size()) - at);
+    int most = std::min<int>(LongestMatch, static_cast<int>(bytes.size()) - at);
     if (most < 3) return {0, 0};
     int bestLength = 0;
     int bestDistance = 0;
     int chain = MaxChain;
-    for (int place = newest_[HashAt(at)]; place >= 0 && at - place <= WindowSize && chain-- > 0;) {
+    for (int place = newest[HashAt(at)]; place >= 0 && at - place <= WindowSize && chain-- > 0;) {
       int length = 0;
-      while (length < most && bytes_[place + length] == bytes_[at + length]) ++length;
+      while (length < most && bytes[place + length] == bytes[at + length]) ++length;
       if (length > bestLength) {
         bestLength = length;
         bestDistance = at - place;
         if (length == most) break;
       }
-      int next = older_[place % WindowSize];
+      int next = older[place % WindowSize];
       if (next >= place) break;
       place = next;
     }
@@ -68,21 +67,21 @@ class MatchFinder {
   }
 
   void Insert(int at) {
-    if (at + 3 > static_cast<int>(bytes_.size())) return;
-    int& newest = newest_[HashAt(at)];
-    older_[at % WindowSize] = newest;
-    newest = at;
+    if (at + 3 > static_cast<int>(bytes.size())) return;
+    int& head = newest[HashAt(at)];
+    older[at % WindowSize] = head;
+    head = at;
   }
 
  private:
   static constexpr int HashSize = 1 << 15;
   static constexpr int MaxChain = 32;
 
-  unsigned HashAt(int at) const { return ((bytes_[at] << 10) ^ (bytes_[at + 1] << 5) ^ bytes_[at + 2]) % HashSize; }
+  unsigned HashAt(int at) const { return ((bytes[at] << 10) ^ (bytes[at + 1] << 5) ^ bytes[at + 2]) % HashSize; }
 
-  std::span<const std::uint8_t> bytes_;
-  std::vector<int> newest_;
-  std::vector<int> older_;
+  std::span<const std::uint8_t> bytes;
+  std::vector<int> newest;
+  std::vector<int> older;
 };
 
 // The symbol of a length or distance: the last base at or below it.
@@ -96,7 +95,7 @@ int SymbolOf(const std::array<std::uint16_t, count>& bases, int value) {
 // Two symbols at least get codes, so that every code is complete, as inflaters want.
 class HuffmanCode {
  public:
-  HuffmanCode(std::vector<std::uint32_t> counts, int longest) : lengths(counts.size()), codes_(counts.size()) {
+  HuffmanCode(std::vector<std::uint32_t> counts, int longest) : lengths(counts.size()), codes(counts.size()) {
     for (std::size_t symbol = 0; std::count_if(counts.begin(), counts.end(), [](auto n) { return n > 0; }) < 2;
          ++symbol) {
       counts[symbol] = std::max<std::uint32_t>(counts[symbol], 1);
@@ -111,11 +110,11 @@ class HuffmanCode {
     for (int length = 1; length <= LongestCode; ++length)
       next[length] = (next[length - 1] + lengthCounts[length - 1]) << 1;
     for (std::size_t symbol = 0; symbol < lengths.size(); ++symbol) {
-      if (lengths[symbol] != 0) codes_[symbol] = Reversed(next[lengths[symbol]]++, lengths[symbol]);
+      if (lengths[symbol] != 0) codes[symbol] = Reversed(next[lengths[symbol]]++, lengths[symbol]);
     }
   }
 
-  void Put(BitWriter& writer, int symbol) const { writer.Put(codes_[symbol], lengths[symbol]); }
+  void Put(BitWriter& writer, int symbol) const { writer.Put(codes[symbol], lengths[symbol]); }
 
   std::vector<std::uint8_t> lengths;
 
@@ -156,7 +155,7 @@ class HuffmanCode {
     return static_cast<std::uint16_t>(reversed);
   }
 
-  std::vector<std::uint16_t> codes_;
+  std::vector<std::uint16_t> codes;
 };
 
 // The code lengths of both codes as the code-length alphabet writes them: a length, or a repeat

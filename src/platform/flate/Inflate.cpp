@@ -37,36 +37,36 @@ struct HuffmanCode {
 
 class Inflater {
  public:
-  Inflater(std::span<const std::uint8_t> stream, std::span<std::uint8_t> out) : in_(stream), out_(out) {}
+  Inflater(std::span<const std::uint8_t> stream, std::span<std::uint8_t> into) : in(stream), out(into) {}
 
   std::optional<std::size_t> Run() {
-    for (bool last = false; !last && !broken_;) {
+    for (bool last = false; !last && !broken;) {
       last = Bits(1) == 1;
       switch (Bits(2)) {
         case 0: CopyStored(); break;
         case 1: InflateFixed(); break;
         case 2: InflateDynamic(); break;
-        default: broken_ = true;
+        default: broken = true;
       }
     }
-    if (broken_) return std::nullopt;
-    return written_;
+    if (broken) return std::nullopt;
+    return written;
   }
 
  private:
   // Past the stream's end every bit reads as 0 and the stream counts as broken.
   std::uint32_t Bits(int count) {
-    while (bitCount_ < count) {
-      if (read_ == in_.size()) {
-        broken_ = true;
+    while (bitCount < count) {
+      if (read == in.size()) {
+        broken = true;
         return 0;
       }
-      bitBuffer_ |= static_cast<std::uint32_t>(in_[read_++]) << bitCount_;
-      bitCount_ += 8;
+      bitBuffer |= static_cast<std::uint32_t>(in[read++]) << bitCount;
+      bitCount += 8;
     }
-    std::uint32_t bits = bitBuffer_ & ((1u << count) - 1);
-    bitBuffer_ >>= count;
-    bitCount_ -= count;
+    std::uint32_t bits = bitBuffer & ((1u << count) - 1);
+    bitBuffer >>= count;
+    bitCount -= count;
     return bits;
   }
 
@@ -75,7 +75,7 @@ class Inflater {
     int value = 0;
     int first = 0;
     int index = 0;
-    for (int length = 1; length <= LongestCode && !broken_; ++length) {
+    for (int length = 1; length <= LongestCode && !broken; ++length) {
       value |= static_cast<int>(Bits(1));
       int count = code.counts[length];
       if (value - first < count) return code.symbols[index + value - first];
@@ -83,19 +83,19 @@ class Inflater {
       first = (first + count) << 1;
       value <<= 1;
     }
-    broken_ = true;
+    broken = true;
     return 0;
   }
 
   void CopyStored() {
-    bitBuffer_ = 0;
-    bitCount_ = 0;
+    bitBuffer = 0;
+    bitCount = 0;
     std::uint32_t length = Bits(16);
-    if (Bits(16) != (~length & 0xFFFF) || in_.size() - read_ < length || out_.size() - written_ < length) {
-      broken_ = true;
+    if (Bits(16) != (~length & 0xFFFF) || in.size() - read < length || out.size() - written < length) {
+      broken = true;
       return;
     }
-    for (; length > 0; --length) out_[written_++] = in_[read_++];
+    for (; length > 0; --length) out[written++] = in[read++];
   }
 
   void InflateFixed() {
@@ -116,12 +116,12 @@ class Inflater {
       lengthCodeLengths[LengthCodeOrder[i]] = static_cast<std::uint8_t>(Bits(3));
     HuffmanCode lengthCode;
     if (literalCount > 286 || distanceCount > 30 || !lengthCode.Build(lengthCodeLengths)) {
-      broken_ = true;
+      broken = true;
       return;
     }
     // The two codes' lengths run on as one list, repeats crossing from one into the other.
     std::array<std::uint8_t, 286 + 30> lengths{};
-    for (int at = 0; at < literalCount + distanceCount && !broken_;) {
+    for (int at = 0; at < literalCount + distanceCount && !broken;) {
       int symbol = Decode(lengthCode);
       int repeated = 0;
       int times = 1;
@@ -134,12 +134,12 @@ class Inflater {
       else if (symbol == 18)
         times = 11 + static_cast<int>(Bits(7));
       else
-        broken_ = true;
-      if (at + times > literalCount + distanceCount) broken_ = true;
-      for (; times > 0 && !broken_; --times) lengths[at++] = static_cast<std::uint8_t>(repeated);
+        broken = true;
+      if (at + times > literalCount + distanceCount) broken = true;
+      for (; times > 0 && !broken; --times) lengths[at++] = static_cast<std::uint8_t>(repeated);
     }
-    if (broken_ || lengths[EndOfBlock] == 0) {
-      broken_ = true;
+    if (broken || lengths[EndOfBlock] == 0) {
+      broken = true;
       return;
     }
     InflateWith(std::span(lengths).first(literalCount), std::span(lengths).subspan(literalCount, distanceCount));
@@ -149,46 +149,46 @@ class Inflater {
     HuffmanCode literals;
     HuffmanCode distances;
     if (!literals.Build(literalLengths) || !distances.Build(distanceLengths)) {
-      broken_ = true;
+      broken = true;
       return;
     }
-    while (!broken_) {
+    while (!broken) {
       int symbol = Decode(literals);
       if (symbol < EndOfBlock) {
-        if (written_ == out_.size())
-          broken_ = true;
+        if (written == out.size())
+          broken = true;
         else
-          out_[written_++] = static_cast<std::uint8_t>(symbol);
+          out[written++] = static_cast<std::uint8_t>(symbol);
         continue;
       }
       if (symbol == EndOfBlock) return;
       auto lengthSymbol = static_cast<std::size_t>(symbol - FirstLengthSymbol);
       if (lengthSymbol >= LengthBase.size()) {
-        broken_ = true;
+        broken = true;
         return;
       }
       std::size_t length = LengthBase[lengthSymbol] + Bits(LengthExtraBits[lengthSymbol]);
       auto distanceSymbol = static_cast<std::size_t>(Decode(distances));
       if (distanceSymbol >= DistanceBase.size()) {
-        broken_ = true;
+        broken = true;
         return;
       }
       std::size_t distance = DistanceBase[distanceSymbol] + Bits(DistanceExtraBits[distanceSymbol]);
-      if (broken_ || distance > written_ || out_.size() - written_ < length) {
-        broken_ = true;
+      if (broken || distance > written || out.size() - written < length) {
+        broken = true;
         return;
       }
-      for (; length > 0; --length, ++written_) out_[written_] = out_[written_ - distance];
+      for (; length > 0; --length, ++written) out[written] = out[written - distance];
     }
   }
 
-  std::span<const std::uint8_t> in_;
-  std::span<std::uint8_t> out_;
-  std::size_t read_ = 0;
-  std::size_t written_ = 0;
-  std::uint32_t bitBuffer_ = 0;
-  int bitCount_ = 0;
-  bool broken_ = false;
+  std::span<const std::uint8_t> in;
+  std::span<std::uint8_t> out;
+  std::size_t read = 0;
+  std::size_t written = 0;
+  std::uint32_t bitBuffer = 0;
+  int bitCount = 0;
+  bool broken = false;
 };
 
 std::uint32_t LittleEndian32(std::span<const std::uint8_t> bytes) {
