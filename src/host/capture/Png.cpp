@@ -1,6 +1,6 @@
 // The PNG files the captures write: a few chunks, each with its CRC, around the rows deflated by
-// the platform's compressor. Written here rather than by libpng, which would be most of the code of a shot (and a
-// fifth of the web page) for the two kinds of picture the program saves.
+// the platform's compressor. Written here rather than by libpng, which would be most of the code
+// of a shot (and a fifth of the web page) for the two kinds of picture the program saves.
 #include "Png.h"
 
 #include <algorithm>
