@@ -34,6 +34,7 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
+  if (kept) return;
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
 }

@@ -25,15 +25,18 @@ std::uint64_t Little(const Bytes& bytes, std::size_t at, int count) {
 // The names in a folder, hidden ones included.
 std::set<std::string> FolderNames(const std::filesystem::path& folder);
 
-// A fresh temporary folder, removed again with everything in it.
+// A fresh temporary folder, removed again with everything in it unless kept.
 class TempFolder {
  public:
   TempFolder();
   ~TempFolder();
   const std::filesystem::path& Path() const { return path; }
+  // Leaves the folder in place, for a failure's files to be looked at.
+  void Keep() { kept = true; }
 
  private:
   std::filesystem::path path;
+  bool kept = false;
 };
 
 // `folder` as the current directory, where DOS's files land, until this goes: then the one

@@ -1,5 +1,7 @@
 #include "MediaReader.h"
 
+#include "support/Files.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -7,7 +9,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -149,6 +153,86 @@ MediaContents ReadMedia(const std::filesystem::path& path, const std::vector<dou
   av_frame_free(&frame);
   av_packet_free(&packet);
   return contents;
+}
+
+namespace {
+
+// A demuxer that reads one packet at a time; `error` says why the file cannot be opened.
+class PacketReader {
+ public:
+  explicit PacketReader(const std::filesystem::path& path) : packet(av_packet_alloc()) {
+    std::string url = "file:" + path.string();
+    if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) != 0) error = "cannot open " + path.string();
+  }
+  ~PacketReader() {
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+  }
+  PacketReader(const PacketReader&) = delete;
+  PacketReader& operator=(const PacketReader&) = delete;
+
+  // The next packet, or nullptr at the end.
+  const AVPacket* Next() {
+    av_packet_unref(packet);
+    return av_read_frame(format, packet) == 0 ? packet : nullptr;
+  }
+  // The packet's stream and start, e.g. "video at 6.850 s".
+  std::string Place(const AVPacket& at) const {
+    const AVStream* stream = format->streams[at.stream_index];
+    const char* type = av_get_media_type_string(stream->codecpar->codec_type);
+    char place[80];
+    std::snprintf(place, sizeof place, "%s at %.3f s", type != nullptr ? type : "data",
+                  at.pts == AV_NOPTS_VALUE ? 0.0 : at.pts * av_q2d(stream->time_base));
+    return place;
+  }
+
+  // The file's own tags, as "key=value" in their order.
+  std::string Tags() const {
+    std::string tags;
+    for (const AVDictionaryEntry* tag = nullptr;
+         (tag = av_dict_get(format->metadata, "", tag, AV_DICT_IGNORE_SUFFIX));) {
+      tags += std::string(tags.empty() ? "" : ", ") + tag->key + "=" + tag->value;
+    }
+    return "[" + tags + "]";
+  }
+
+  std::string error;
+
+ private:
+  AVFormatContext* format = nullptr;
+  AVPacket* packet;
+};
+
+bool SamePacket(const AVPacket& one, const AVPacket& other) {
+  return one.stream_index == other.stream_index && one.pts == other.pts && one.dts == other.dts &&
+         one.duration == other.duration && one.size == other.size &&
+         std::equal(one.data, one.data + one.size, other.data);
+}
+
+}  // namespace
+
+std::string MediaDifference(const std::filesystem::path& one, const std::filesystem::path& other) {
+  PacketReader first(one), second(other);
+  if (!first.error.empty() || !second.error.empty()) return first.error.empty() ? second.error : first.error;
+  for (int index = 0;; ++index) {
+    const AVPacket* mine = first.Next();
+    const AVPacket* theirs = second.Next();
+    if (mine == nullptr && theirs == nullptr) break;
+    std::string at = "packet " + std::to_string(index) + ": ";
+    if (mine == nullptr || theirs == nullptr) {
+      const std::filesystem::path& shorter = mine == nullptr ? one : other;
+      return at + shorter.filename().string() + " has no more, the other has " +
+             (mine == nullptr ? second.Place(*theirs) : first.Place(*mine));
+    }
+    if (!SamePacket(*mine, *theirs)) {
+      return at + first.Place(*mine) + ", " + std::to_string(mine->size) + " bytes, beside " + second.Place(*theirs) +
+             ", " + std::to_string(theirs->size) + " bytes";
+    }
+  }
+  if (std::string tags = first.Tags(), theirTags = second.Tags(); tags != theirTags) {
+    return "every packet is the same, the tags are not: " + tags + " beside " + theirTags;
+  }
+  return ReadFile(one) == ReadFile(other) ? "" : "every packet and tag is the same, the containers are not";
 }
 
 std::vector<std::string> TopLevelBoxes(const std::filesystem::path& path) {

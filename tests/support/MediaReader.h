@@ -32,6 +32,10 @@ struct MediaContents {
 // at each of those times.
 MediaContents ReadMedia(const std::filesystem::path& path, const std::vector<double>& pictureTimes = {});
 
+// Where two media files part: the first packet in file order that differs (stream, times, bytes),
+// else the first tag that differs, else their containers; empty when none of these does.
+std::string MediaDifference(const std::filesystem::path& one, const std::filesystem::path& other);
+
 // The top-level boxes of an ISO media file, in file order ("ftyp", "moov", "mdat", ...).
 std::vector<std::string> TopLevelBoxes(const std::filesystem::path& path);
 

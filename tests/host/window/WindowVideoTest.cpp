@@ -56,7 +56,13 @@ TEST_F(WindowVideoOnXvfb, TheWindowsVideoIsTheHeadlessReplayOfItsRecord) {
   ASSERT_EQ(replay.exitCode, 124) << replay.errors << "\n" << record;
   std::string video = ReadFile(Path("window.mp4"));
   EXPECT_GT(video.size(), 100'000u);
-  EXPECT_TRUE(video == ReadFile(Path("replay.mp4")));
+  if (video != ReadFile(Path("replay.mp4"))) {
+    folder.Keep();
+    ADD_FAILURE() << "the window's video is not its replay's: "
+                  << testing_support::MediaDifference(Path("window.mp4"), Path("replay.mp4"))
+                  << "; both and the record are kept in " << folder.Path().string() << "\n"
+                  << record;
+  }
   testing_support::MediaContents contents = testing_support::ReadMedia(Path("window.mp4"));
   EXPECT_EQ(contents.error, "");
   EXPECT_EQ(contents.video.frameTimes.size(), 840u);  // 14 s at 60 a second
