@@ -32,9 +32,16 @@ class WindowVideoOnXvfb : public OnXvfb<> {
 // record, and so the same file, byte for byte. The input comes in the scene, a few seconds before
 // the run's end, so that a busy host still delivers it in time.
 TEST_F(WindowVideoOnXvfb, TheWindowsVideoIsTheHeadlessReplayOfItsRecord) {
+  // Both runs by the program as the build has it now, installed here with its video module: a
+  // build into the same tree meanwhile (after a commit or an edit, whose version every video
+  // names) cannot give them two programs.
+  TempFolder prefix;
+  testing_support::ToolRun install = testing_support::RunTool(
+      NIGHTFERRY_CMAKE, {"--install", NIGHTFERRY_BINARY_DIR, "--prefix", prefix.Path().string()});
+  ASSERT_EQ(install.exitCode, 0) << install.errors;
+  std::filesystem::path program = prefix.Path() / "bin" / "nightferry";
   testing_support::Child run(
-      testing_support::ProgramPath(),
-      {"--time-of-day", "21:30:00.00", "--until", "14", "--record", "session.txt", "--video", "window.mp4"},
+      program, {"--time-of-day", "21:30:00.00", "--until", "14", "--record", "session.txt", "--video", "window.mp4"},
       {.folder = folder.Path()});
   std::string id = WaitForWindowTitled("NiGHT FeRRY");
   std::this_thread::sleep_until(std::chrono::steady_clock::now() + milliseconds(11'000));
@@ -51,8 +58,8 @@ TEST_F(WindowVideoOnXvfb, TheWindowsVideoIsTheHeadlessReplayOfItsRecord) {
   EXPECT_NE(record.find(":key=space"), std::string::npos) << record;
 
   testing_support::ToolRun replay = testing_support::RunTool(
-      testing_support::ProgramPath(),
-      {"--headless", "--script", "session.txt", "--until", "14", "--video", "replay.mp4"}, {.folder = folder.Path()});
+      program, {"--headless", "--script", "session.txt", "--until", "14", "--video", "replay.mp4"},
+      {.folder = folder.Path()});
   ASSERT_EQ(replay.exitCode, 124) << replay.errors << "\n" << record;
   std::string video = ReadFile(Path("window.mp4"));
   EXPECT_GT(video.size(), 100'000u);
