@@ -101,7 +101,9 @@ bool ResizeWindowTitled(const std::string& title, int width, int height) {
 std::string XdoTool(const std::vector<std::string>& arguments) { return RunTool("xdotool", arguments).out; }
 
 std::string WaitForWindowTitled(const std::string& title) {
-  std::string windows = XdoTool({"search", "--sync", "--name", title});
+  // xdotool's own wait has no end: a program that never opens its window would hold the test.
+  std::string windows = RunTool("timeout", {"60", "xdotool", "search", "--sync", "--name", title}).out;
+  if (windows.empty()) throw std::runtime_error("no window titled \"" + title + "\" appeared within 60 s");
   return windows.substr(0, windows.find('\n'));
 }
 

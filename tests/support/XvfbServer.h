@@ -21,7 +21,8 @@ class XvfbServer {
 
 // The standard output of an xdotool command, on the display that DISPLAY names.
 std::string XdoTool(const std::vector<std::string>& arguments);
-// The xdotool id of the first window whose title holds `title`, once there is one.
+// The xdotool id of the first window whose title holds `title`, once there is one; throws when
+// none appears within a minute.
 std::string WaitForWindowTitled(const std::string& title);
 // A window's title, by its xdotool id.
 std::string WindowTitle(const std::string& window);
