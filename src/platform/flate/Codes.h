@@ -10,6 +10,11 @@ constexpr int EndOfBlock = 256;
 constexpr int FirstLengthSymbol = 257;
 constexpr int LongestMatch = 258;
 constexpr int WindowSize = 32768;
+constexpr int LongestCode = 15;
+
+// The order in which a dynamic block's header gives the code-length code's lengths.
+constexpr std::array<std::uint8_t, 19> LengthCodeOrder{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 constexpr std::array<std::uint16_t, 29> LengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};

@@ -119,8 +119,6 @@ class HuffmanCode {
   std::vector<std::uint8_t> lengths;
 
  private:
-  static constexpr int LongestCode = 15;
-
   bool BuildLengths(const std::vector<std::uint32_t>& counts, int shift, int longest) {
     using Node = std::pair<std::uint64_t, int>;  // weight, index
     std::priority_queue<Node, std::vector<Node>, std::greater<>> queue;
@@ -206,8 +204,8 @@ void PutBlock(BitWriter& writer, std::span<const Token> tokens, bool last) {
     }
   }
   literalCounts[EndOfBlock] = 1;
-  HuffmanCode literals(literalCounts, 15);
-  HuffmanCode distances(distanceCounts, 15);
+  HuffmanCode literals(literalCounts, LongestCode);
+  HuffmanCode distances(distanceCounts, LongestCode);
   std::size_t literalCount = UsedCount(literals.lengths, 257);
   std::size_t distanceCount = UsedCount(distances.lengths, 1);
   std::vector<std::uint8_t> lengths(literals.lengths.begin(), literals.lengths.begin() + literalCount);
@@ -216,16 +214,15 @@ void PutBlock(BitWriter& writer, std::span<const Token> tokens, bool last) {
   std::vector<std::uint32_t> runCounts(19);
   for (LengthSymbol run : runs) ++runCounts[run.symbol];
   HuffmanCode lengthCode(runCounts, 7);
-  constexpr std::array<std::uint8_t, 19> Order{16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-  std::size_t orderCount = Order.size();
-  while (orderCount > 4 && lengthCode.lengths[Order[orderCount - 1]] == 0) --orderCount;
+  std::size_t orderCount = LengthCodeOrder.size();
+  while (orderCount > 4 && lengthCode.lengths[LengthCodeOrder[orderCount - 1]] == 0) --orderCount;
 
   writer.Put(last ? 1 : 0, 1);
   writer.Put(2, 2);
   writer.Put(static_cast<std::uint32_t>(literalCount - 257), 5);
   writer.Put(static_cast<std::uint32_t>(distanceCount - 1), 5);
   writer.Put(static_cast<std::uint32_t>(orderCount - 4), 4);
-  for (std::size_t i = 0; i < orderCount; ++i) writer.Put(lengthCode.lengths[Order[i]], 3);
+  for (std::size_t i = 0; i < orderCount; ++i) writer.Put(lengthCode.lengths[LengthCodeOrder[i]], 3);
   constexpr std::array<int, 3> RepeatExtraBits{2, 3, 7};
   for (LengthSymbol run : runs) {
     lengthCode.Put(writer, run.symbol);

@@ -9,8 +9,6 @@ namespace flate {
 
 namespace {
 
-constexpr int LongestCode = 15;
-
 // A canonical Huffman code as the count of codes of each length and the symbols in code order.
 struct HuffmanCode {
   std::array<std::uint16_t, LongestCode + 1> counts{};
@@ -109,8 +107,6 @@ class Inflater {
     int literalCount = static_cast<int>(Bits(5)) + 257;
     int distanceCount = static_cast<int>(Bits(5)) + 1;
     int lengthCodeCount = static_cast<int>(Bits(4)) + 4;
-    constexpr std::array<std::uint8_t, 19> LengthCodeOrder{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
-                                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
     std::array<std::uint8_t, 19> lengthCodeLengths{};
     for (int i = 0; i < lengthCodeCount; ++i)
       lengthCodeLengths[LengthCodeOrder[i]] = static_cast<std::uint8_t>(Bits(3));
