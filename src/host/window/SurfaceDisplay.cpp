@@ -49,8 +49,7 @@ const std::vector<Rect>& SurfaceDisplay::Paint(const pc::Frame& frame, bool chan
 }
 
 void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
-  std::chrono::steady_clock::time_point due = lastPresent + refreshPeriod;
-  std::this_thread::sleep_until(due);
+  std::this_thread::sleep_until(nextPresent);
   rects.clear();
   for (const Rect& part : parts) rects.push_back({part.x, part.y, part.width, part.height});
   if (SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size())) != 0) {
@@ -58,13 +57,12 @@ void SurfaceDisplay::Present(const std::vector<Rect>& parts) {
   }
   // Kept to the display's rate: a present a little late does not put off the ones after it.
   std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-  lastPresent = now - due < refreshPeriod ? due : now;
+  nextPresent = (now - nextPresent < refreshPeriod ? nextPresent : now) + refreshPeriod;
 }
 
 int SurfaceDisplay::MillisecondsToNextRefresh() const {
   // Rounded up: waking a little late costs a present nothing, waking early costs a second sleep.
-  auto left =
-      std::chrono::ceil<std::chrono::milliseconds>(lastPresent + refreshPeriod - std::chrono::steady_clock::now());
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(nextPresent - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 

@@ -25,14 +25,14 @@ class SurfaceDisplay : public WindowDisplay {
   // Paints into the window surface; returns the parts that changed (the painter's, until the next
   // paint).
   const std::vector<Rect>& Paint(const pc::Frame& frame, bool changed, bool whole);
-  // Sleeps until the display's next refresh after the last present, then presents `parts`.
+  // Sleeps until the next present is due, then presents `parts`.
   void Present(const std::vector<Rect>& parts);
 
   SurfacePainter painter;
   SDL_Surface* painted = nullptr;  // the surface painted last; a new one is painted whole
   std::vector<SDL_Rect> rects;     // room for the parts of a present, kept from one to the next
   std::chrono::steady_clock::duration refreshPeriod;
-  std::chrono::steady_clock::time_point lastPresent;
+  std::chrono::steady_clock::time_point nextPresent;  // a display refresh after the last present was due
 };
 
 }  // namespace host
