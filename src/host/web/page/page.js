@@ -108,6 +108,8 @@ Module.page = (function () {
   var pictureContext = picture.getContext('2d', { alpha: false });
   var screen = document.createElement('canvas');
   var screenContext = screen.getContext('2d', { alpha: false });
+  var enlarged = document.createElement('canvas');
+  var enlargedContext = enlarged.getContext('2d', { alpha: false });
   var overlay = document.getElementById('overlay');
   var prompt = document.getElementById('prompt');
   var line = document.getElementById('line');
@@ -318,12 +320,21 @@ Module.page = (function () {
         screen.height = height;
       }
       screenContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-      if (picture.width !== width * factorAcross || picture.height !== height * factorDown) {
-        picture.width = width * factorAcross;
-        picture.height = height * factorDown;
+      if (enlarged.width !== width * factorAcross || enlarged.height !== height * factorDown) {
+        enlarged.width = width * factorAcross;
+        enlarged.height = height * factorDown;
       }
-      pictureContext.imageSmoothingEnabled = false;
-      pictureContext.drawImage(screen, 0, 0, picture.width, picture.height);
+      enlargedContext.imageSmoothingEnabled = false;
+      enlargedContext.drawImage(screen, 0, 0, enlarged.width, enlarged.height);
+      // Filtered down here, into a canvas of the picture's own device pixels: a canvas the
+      // compositor has to scale costs the browser twice as much, every frame.
+      if (picture.width !== pictureWidth || picture.height !== pictureHeight) {
+        picture.width = pictureWidth;
+        picture.height = pictureHeight;
+      }
+      pictureContext.imageSmoothingEnabled = true;
+      pictureContext.imageSmoothingQuality = 'low';
+      pictureContext.drawImage(enlarged, 0, 0, pictureWidth, pictureHeight);
       var ratio = window.devicePixelRatio || 1;
       picture.style.left = x / ratio + 'px';
       picture.style.top = y / ratio + 'px';
