@@ -290,7 +290,9 @@ Module.page = (function () {
   return {
     sleep: function (milliseconds, wakeUp) {
       pendingWake = wakeUp;
-      sleepTimer = setTimeout(this.endSleep, milliseconds);
+      // Timers count whole milliseconds: one that ends short of the wake-up time would only
+      // be followed by another sleep for the rest.
+      sleepTimer = setTimeout(this.endSleep, Math.ceil(milliseconds));
     },
     endSleep: function () {
       wakeQueued = false;
