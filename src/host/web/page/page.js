@@ -101,6 +101,7 @@ Module.page = (function () {
   var sound = null;
   var soundNode = null;
   var soundWaiting = [];
+  var soundGathered = [];
   var lineTimer = 0;
   var downloadUrls = [];
 
@@ -168,6 +169,30 @@ Module.page = (function () {
 
   function postSound(chunk) {
     soundNode.port.postMessage(chunk, chunk.end ? [] : [chunk.left.buffer, chunk.right.buffer]);
+  }
+
+  // The sound the machine wrote since its last sleep, in one message: each message wakes the
+  // sound's thread, and the machine writes at every timer tick and chip write too.
+  function sendSound() {
+    if (soundGathered.length === 0) return;
+    var chunk = soundGathered[0];
+    if (soundGathered.length > 1) {
+      var frames = soundGathered.reduce(function (sum, piece) { return sum + piece.left.length; }, 0);
+      chunk = { left: new Float32Array(frames), right: new Float32Array(frames), silent: true };
+      var at = 0;
+      soundGathered.forEach(function (piece) {
+        chunk.left.set(piece.left, at);
+        chunk.right.set(piece.right, at);
+        chunk.silent = chunk.silent && piece.silent;
+        at += piece.left.length;
+      });
+    }
+    soundGathered = [];
+    if (soundNode) {
+      postSound(chunk);
+    } else {
+      soundWaiting.push(chunk);
+    }
   }
 
   function start() {
@@ -289,6 +314,7 @@ Module.page = (function () {
 
   return {
     sleep: function (milliseconds, wakeUp) {
+      sendSound();
       pendingWake = wakeUp;
       // Timers count whole milliseconds: one that ends short of the wake-up time would only
       // be followed by another sleep for the rest.
@@ -354,11 +380,7 @@ Module.page = (function () {
         chunk.left[i] = left / 32768;
         chunk.right[i] = right / 32768;
       }
-      if (soundNode) {
-        postSound(chunk);
-      } else if (sound) {
-        soundWaiting.push(chunk);
-      }
+      if (sound) soundGathered.push(chunk);
     },
     publishFiles: function () {
       var files = {};
@@ -377,6 +399,7 @@ Module.page = (function () {
     end: function (exitCode) {
       nightferry.exitCode = exitCode;
       running = false;
+      sendSound();
       if (soundNode) postSound({ end: true });
       if (document.pointerLockElement) document.exitPointerLock();
       if (!started) {
