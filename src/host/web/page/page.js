@@ -175,18 +175,16 @@ Module.page = (function () {
   // sound's thread, and the machine writes at every timer tick and chip write too.
   function sendSound() {
     if (soundGathered.length === 0) return;
-    var chunk = soundGathered[0];
-    if (soundGathered.length > 1) {
-      var frames = soundGathered.reduce(function (sum, piece) { return sum + piece.left.length; }, 0);
-      chunk = { left: new Float32Array(frames), right: new Float32Array(frames), silent: true };
-      var at = 0;
-      soundGathered.forEach(function (piece) {
-        chunk.left.set(piece.left, at);
-        chunk.right.set(piece.right, at);
-        chunk.silent = chunk.silent && piece.silent;
-        at += piece.left.length;
-      });
-    }
+    var frames = soundGathered.reduce(function (sum, stereo) { return sum + stereo.length / 2; }, 0);
+    var chunk = { left: new Float32Array(frames), right: new Float32Array(frames), silent: true };
+    var at = 0;
+    soundGathered.forEach(function (stereo) {
+      for (var i = 0; i < stereo.length; i += 2, at++) {
+        if (stereo[i] !== 0 || stereo[i + 1] !== 0) chunk.silent = false;
+        chunk.left[at] = stereo[i] / 32768;
+        chunk.right[at] = stereo[i + 1] / 32768;
+      }
+    });
     soundGathered = [];
     if (soundNode) {
       postSound(chunk);
@@ -370,17 +368,9 @@ Module.page = (function () {
       picture.style.height = pictureHeight / ratio + 'px';
       picture.hidden = false;
     },
+    // `stereo` looks into the program's memory, which its next write reuses: it is copied.
     play: function (stereo) {
-      var frames = stereo.length / 2;
-      var chunk = { left: new Float32Array(frames), right: new Float32Array(frames), silent: true };
-      for (var i = 0; i < frames; i++) {
-        var left = stereo[2 * i];
-        var right = stereo[2 * i + 1];
-        if (left !== 0 || right !== 0) chunk.silent = false;
-        chunk.left[i] = left / 32768;
-        chunk.right[i] = right / 32768;
-      }
-      if (sound) soundGathered.push(chunk);
+      if (sound) soundGathered.push(stereo.slice());
     },
     publishFiles: function () {
       var files = {};
