@@ -106,11 +106,7 @@ Module.page = (function () {
   var downloadUrls = [];
 
   var picture = document.getElementById('picture');
-  var pictureContext = picture.getContext('2d', { alpha: false });
-  var screen = document.createElement('canvas');
-  var screenContext = screen.getContext('2d', { alpha: false });
-  var enlarged = document.createElement('canvas');
-  var enlargedContext = enlarged.getContext('2d', { alpha: false });
+  var paintPicture = nightferryPainter(picture);
   var overlay = document.getElementById('overlay');
   var prompt = document.getElementById('prompt');
   var line = document.getElementById('line');
@@ -341,31 +337,7 @@ Module.page = (function () {
       }
     },
     show: function (pixels, width, height, x, y, pictureWidth, pictureHeight, factorAcross, factorDown) {
-      if (screen.width !== width || screen.height !== height) {
-        screen.width = width;
-        screen.height = height;
-      }
-      screenContext.putImageData(new ImageData(pixels, width, height), 0, 0);
-      if (enlarged.width !== width * factorAcross || enlarged.height !== height * factorDown) {
-        enlarged.width = width * factorAcross;
-        enlarged.height = height * factorDown;
-      }
-      enlargedContext.imageSmoothingEnabled = false;
-      enlargedContext.drawImage(screen, 0, 0, enlarged.width, enlarged.height);
-      // Filtered down here, into a canvas of the picture's own device pixels: a canvas the
-      // compositor has to scale costs the browser twice as much, every frame.
-      if (picture.width !== pictureWidth || picture.height !== pictureHeight) {
-        picture.width = pictureWidth;
-        picture.height = pictureHeight;
-      }
-      pictureContext.imageSmoothingEnabled = true;
-      pictureContext.imageSmoothingQuality = 'low';
-      pictureContext.drawImage(enlarged, 0, 0, pictureWidth, pictureHeight);
-      var ratio = window.devicePixelRatio || 1;
-      picture.style.left = x / ratio + 'px';
-      picture.style.top = y / ratio + 'px';
-      picture.style.width = pictureWidth / ratio + 'px';
-      picture.style.height = pictureHeight / ratio + 'px';
+      paintPicture(new ImageData(pixels, width, height), x, y, pictureWidth, pictureHeight, factorAcross, factorDown);
       picture.hidden = false;
     },
     // `stereo` looks into the program's memory, which its next write reuses: it is copied.
