@@ -13,7 +13,6 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 
 namespace testing_support {
 
@@ -73,90 +72,6 @@ double PeakOf(const AVFrame* frame) {
   return peak;
 }
 
-}  // namespace
-
-MediaContents ReadMedia(const std::filesystem::path& path, const std::vector<double>& pictureTimes) {
-  MediaContents contents;
-  AVFormatContext* format = nullptr;
-  std::string url = "file:" + path.string();
-  if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) != 0) {
-    contents.error = "cannot open";
-    return contents;
-  }
-  std::unique_ptr<AVFormatContext*, void (*)(AVFormatContext**)> closer(&format, &avformat_close_input);
-  avformat_find_stream_info(format, nullptr);
-  contents.durationSeconds = format->duration == AV_NOPTS_VALUE ? 0 : format->duration / double(AV_TIME_BASE);
-  for (auto [key, value] : {std::pair{"title", &contents.title}, std::pair{"comment", &contents.comment}}) {
-    const AVDictionaryEntry* tag = av_dict_get(format->metadata, key, nullptr, 0);
-    if (tag != nullptr) *value = tag->value;
-  }
-  Decoder video, audio;
-  if (!OpenDecoder(format, AVMEDIA_TYPE_VIDEO, video) || !OpenDecoder(format, AVMEDIA_TYPE_AUDIO, audio)) {
-    contents.error = "a stream is missing or cannot be decoded";
-    return contents;
-  }
-  AVStream* videoStream = format->streams[video.index];
-  AVStream* audioStream = format->streams[audio.index];
-  contents.video.codec = avcodec_get_name(videoStream->codecpar->codec_id);
-  const char* profile = avcodec_profile_name(videoStream->codecpar->codec_id, videoStream->codecpar->profile);
-  contents.video.profile = profile != nullptr ? profile : "";
-  const char* pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(videoStream->codecpar->format));
-  contents.video.pixelFormat = pixelFormat != nullptr ? pixelFormat : "";
-  contents.video.width = videoStream->codecpar->width;
-  contents.video.height = videoStream->codecpar->height;
-  if (videoStream->avg_frame_rate.den != 0) contents.video.frameRate = av_q2d(videoStream->avg_frame_rate);
-  contents.audio.codec = avcodec_get_name(audioStream->codecpar->codec_id);
-  profile = avcodec_profile_name(audioStream->codecpar->codec_id, audioStream->codecpar->profile);
-  contents.audio.profile = profile != nullptr ? profile : "";
-  contents.audio.sampleRate = audioStream->codecpar->sample_rate;
-  contents.audio.channels = audioStream->codecpar->ch_layout.nb_channels;
-  if (audioStream->duration != AV_NOPTS_VALUE) {
-    contents.audio.durationSeconds = audioStream->duration * av_q2d(audioStream->time_base);
-  }
-
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  std::vector<std::uint8_t> pending;  // the picture shown until the next frame's time
-  std::size_t nextPicture = 0;
-  auto takeFrames = [&](Decoder& decoder) {
-    while (avcodec_receive_frame(decoder.context, frame) == 0) {
-      if (&decoder == &audio) {
-        contents.audio.samples += frame->nb_samples;
-        contents.audio.peak = std::max(contents.audio.peak, PeakOf(frame));
-        continue;
-      }
-      double time = frame->best_effort_timestamp * av_q2d(videoStream->time_base);
-      while (nextPicture < pictureTimes.size() && pictureTimes[nextPicture] < time && !pending.empty()) {
-        contents.pictures.push_back(pending);
-        ++nextPicture;
-      }
-      contents.video.frameTimes.push_back(time);
-      if (nextPicture < pictureTimes.size()) pending = ToRgba(frame);
-    }
-  };
-  while (av_read_frame(format, packet) == 0) {
-    Decoder& decoder = packet->stream_index == video.index ? video : audio;
-    if (packet->stream_index == video.index || packet->stream_index == audio.index) {
-      if (avcodec_send_packet(decoder.context, packet) != 0) contents.error = "a packet does not decode";
-      takeFrames(decoder);
-    }
-    av_packet_unref(packet);
-  }
-  for (Decoder* decoder : {&video, &audio}) {
-    avcodec_send_packet(decoder->context, nullptr);
-    takeFrames(*decoder);
-  }
-  while (nextPicture < pictureTimes.size() && !pending.empty()) {
-    contents.pictures.push_back(pending);
-    ++nextPicture;
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  return contents;
-}
-
-namespace {
-
 // A demuxer that reads one packet at a time; `error` says why the file cannot be opened.
 class PacketReader {
  public:
@@ -196,6 +111,8 @@ class PacketReader {
     return "[" + tags + "]";
   }
 
+  AVFormatContext* Format() const { return format; }
+
   std::string error;
 
  private:
@@ -210,6 +127,82 @@ bool SamePacket(const AVPacket& one, const AVPacket& other) {
 }
 
 }  // namespace
+
+MediaContents ReadMedia(const std::filesystem::path& path, const std::vector<double>& pictureTimes) {
+  MediaContents contents;
+  PacketReader reader(path);
+  if (!reader.error.empty()) {
+    contents.error = reader.error;
+    return contents;
+  }
+  AVFormatContext* format = reader.Format();
+  avformat_find_stream_info(format, nullptr);
+  contents.durationSeconds = format->duration == AV_NOPTS_VALUE ? 0 : format->duration / double(AV_TIME_BASE);
+  for (auto [key, value] : {std::pair{"title", &contents.title}, std::pair{"comment", &contents.comment}}) {
+    const AVDictionaryEntry* tag = av_dict_get(format->metadata, key, nullptr, 0);
+    if (tag != nullptr) *value = tag->value;
+  }
+  Decoder video, audio;
+  if (!OpenDecoder(format, AVMEDIA_TYPE_VIDEO, video) || !OpenDecoder(format, AVMEDIA_TYPE_AUDIO, audio)) {
+    contents.error = "a stream is missing or cannot be decoded";
+    return contents;
+  }
+  AVStream* videoStream = format->streams[video.index];
+  AVStream* audioStream = format->streams[audio.index];
+  contents.video.codec = avcodec_get_name(videoStream->codecpar->codec_id);
+  const char* profile = avcodec_profile_name(videoStream->codecpar->codec_id, videoStream->codecpar->profile);
+  contents.video.profile = profile != nullptr ? profile : "";
+  const char* pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(videoStream->codecpar->format));
+  contents.video.pixelFormat = pixelFormat != nullptr ? pixelFormat : "";
+  contents.video.width = videoStream->codecpar->width;
+  contents.video.height = videoStream->codecpar->height;
+  if (videoStream->avg_frame_rate.den != 0) contents.video.frameRate = av_q2d(videoStream->avg_frame_rate);
+  contents.audio.codec = avcodec_get_name(audioStream->codecpar->codec_id);
+  profile = avcodec_profile_name(audioStream->codecpar->codec_id, audioStream->codecpar->profile);
+  contents.audio.profile = profile != nullptr ? profile : "";
+  contents.audio.sampleRate = audioStream->codecpar->sample_rate;
+  contents.audio.channels = audioStream->codecpar->ch_layout.nb_channels;
+  if (audioStream->duration != AV_NOPTS_VALUE) {
+    contents.audio.durationSeconds = audioStream->duration * av_q2d(audioStream->time_base);
+  }
+
+  AVFrame* frame = av_frame_alloc();
+  std::vector<std::uint8_t> pending;  // the picture shown until the next frame's time
+  std::size_t nextPicture = 0;
+  auto takeFrames = [&](Decoder& decoder) {
+    while (avcodec_receive_frame(decoder.context, frame) == 0) {
+      if (&decoder == &audio) {
+        contents.audio.samples += frame->nb_samples;
+        contents.audio.peak = std::max(contents.audio.peak, PeakOf(frame));
+        continue;
+      }
+      double time = frame->best_effort_timestamp * av_q2d(videoStream->time_base);
+      while (nextPicture < pictureTimes.size() && pictureTimes[nextPicture] < time && !pending.empty()) {
+        contents.pictures.push_back(pending);
+        ++nextPicture;
+      }
+      contents.video.frameTimes.push_back(time);
+      if (nextPicture < pictureTimes.size()) pending = ToRgba(frame);
+    }
+  };
+  while (const AVPacket* packet = reader.Next()) {
+    Decoder& decoder = packet->stream_index == video.index ? video : audio;
+    if (packet->stream_index == video.index || packet->stream_index == audio.index) {
+      if (avcodec_send_packet(decoder.context, packet) != 0) contents.error = "a packet does not decode";
+      takeFrames(decoder);
+    }
+  }
+  for (Decoder* decoder : {&video, &audio}) {
+    avcodec_send_packet(decoder->context, nullptr);
+    takeFrames(*decoder);
+  }
+  while (nextPicture < pictureTimes.size() && !pending.empty()) {
+    contents.pictures.push_back(pending);
+    ++nextPicture;
+  }
+  av_frame_free(&frame);
+  return contents;
+}
 
 std::string MediaDifference(const std::filesystem::path& one, const std::filesystem::path& other) {
   PacketReader first(one), second(other);
