@@ -20,6 +20,7 @@ function nightferrySoundProcessor() {
       this.ended = false;
       this.played = 0;
       this.underruns = 0;
+      this.reportedUnderruns = 0;
       this.sinceReport = 0;
       this.port.onmessage = (event) => this.take(event.data);
     }
@@ -65,9 +66,11 @@ function nightferrySoundProcessor() {
       }
       left.fill(0, done);
       right.fill(0, done);
+      // Each report wakes the page: a few a second, and at once when the sound broke off.
       this.sinceReport += left.length;
-      if (this.sinceReport >= 2048) {
+      if (this.sinceReport >= 12288 || this.underruns !== this.reportedUnderruns) {
         this.sinceReport = 0;
+        this.reportedUnderruns = this.underruns;
         this.port.postMessage({ played: this.played, underruns: this.underruns });
       }
       return true;
