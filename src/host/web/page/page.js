@@ -32,9 +32,9 @@ function nightferrySoundProcessor() {
       }
       if (!this.playing && this.queued === 0 && chunk.silent) return;
       this.chunks.push(chunk);
-      this.queued += chunk.left.length;
+      this.queued += chunk.frames;
       while (this.queued > this.most) {
-        this.queued -= this.chunks.shift().left.length - this.offset;
+        this.queued -= this.chunks.shift().frames - this.offset;
         this.offset = 0;
       }
     }
@@ -47,13 +47,14 @@ function nightferrySoundProcessor() {
       if (this.playing) {
         while (done < left.length && this.queued > 0) {
           const chunk = this.chunks[0];
-          const count = Math.min(left.length - done, chunk.left.length - this.offset);
-          left.set(chunk.left.subarray(this.offset, this.offset + count), done);
-          right.set(chunk.right.subarray(this.offset, this.offset + count), done);
+          const count = Math.min(left.length - done, chunk.frames - this.offset);
+          const rightStart = chunk.frames + this.offset;
+          left.set(chunk.samples.subarray(this.offset, this.offset + count), done);
+          right.set(chunk.samples.subarray(rightStart, rightStart + count), done);
           done += count;
           this.offset += count;
           this.queued -= count;
-          if (this.offset === chunk.left.length) {
+          if (this.offset === chunk.frames) {
             this.chunks.shift();
             this.offset = 0;
           }
@@ -167,7 +168,7 @@ Module.page = (function () {
   }
 
   function postSound(chunk) {
-    soundNode.port.postMessage(chunk, chunk.end ? [] : [chunk.left.buffer, chunk.right.buffer]);
+    soundNode.port.postMessage(chunk, chunk.end ? [] : [chunk.samples.buffer]);
   }
 
   // The sound the machine wrote since its last sleep, in one message: each message wakes the
@@ -175,13 +176,14 @@ Module.page = (function () {
   function sendSound() {
     if (soundGathered.length === 0) return;
     var frames = soundGathered.reduce(function (sum, stereo) { return sum + stereo.length / 2; }, 0);
-    var chunk = { left: new Float32Array(frames), right: new Float32Array(frames), silent: true };
+    // The left channel, then the right, in one buffer: each buffer handed over costs the message more.
+    var chunk = { samples: new Float32Array(frames * 2), frames: frames, silent: true };
     var at = 0;
     soundGathered.forEach(function (stereo) {
       for (var i = 0; i < stereo.length; i += 2, at++) {
         if (stereo[i] !== 0 || stereo[i + 1] !== 0) chunk.silent = false;
-        chunk.left[at] = stereo[i] / 32768;
-        chunk.right[at] = stereo[i + 1] / 32768;
+        chunk.samples[at] = stereo[i] / 32768;
+        chunk.samples[frames + at] = stereo[i + 1] / 32768;
       }
     });
     soundGathered = [];
