@@ -11,10 +11,12 @@ struct RgbaImage {
   int height = 0;
   std::vector<std::uint8_t> rgba;
 
+  // As a vector resizes: the bytes kept keep their values, new ones are 0. A renderer that
+  // writes every pixel of each frame then does not clear the image first, at every frame.
   void Resize(int newWidth, int newHeight) {
     width = newWidth;
     height = newHeight;
-    rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
   }
   std::uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
   const std::uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
