@@ -16,7 +16,7 @@ namespace host {
 class PlaybackBuffer {
  public:
   // The lead covers one of the device's buffers and the machine's bursts: a refresh brings
-  // about 710 frames, and a lead of 2,048 (41 ms at 49,716 Hz) for a device of 512.
+  // about 710 frames, and a lead of 2,560 (51 ms at 49,716 Hz) for a device of 1,024.
   explicit PlaybackBuffer(int deviceBufferFrames)
       : leadFrames(deviceBufferFrames + 1536), mostFrames(leadFrames + 4096) {}
 

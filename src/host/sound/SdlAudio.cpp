@@ -10,8 +10,9 @@
 namespace host {
 
 namespace {
-// 512 frames at 49,716 Hz: about 10 ms of latency.
-constexpr Uint16 DeviceBufferFrames = 512;
+// 1,024 frames at 49,716 Hz: about 21 ms of latency, as DOSBox's mixer has by default. Each
+// buffer wakes SDL's sound thread, which on a virtual machine costs more than filling it.
+constexpr Uint16 DeviceBufferFrames = 1024;
 
 void SayRunningSilent(const std::string& reason) { SayError("no audio device (" + reason + "); running silent"); }
 }  // namespace
