@@ -88,9 +88,13 @@ Module.page = (function () {
   var RunFolder = '/run';
   var ScriptFolder = '/scripts';
   var ChipRate = 49716;
-  // As the window's: one of the device's buffers and the bursts of a refresh (about 710 frames),
-  // and at most so much more before the oldest goes.
-  var LeadFrames = 2048;
+  // Each message wakes the sound's thread, which costs the browser more than the samples do: the
+  // machine's sound goes once this much has gathered, at every second of its sleeps (about
+  // 1,420 frames).
+  var SendFrames = 1024;
+  // As the window's: one of its device's buffers (1,024 frames) and the bursts, and at most so
+  // much more before the oldest goes.
+  var LeadFrames = 2560;
   var MostFrames = LeadFrames + 4096;
 
   var parameters = new URLSearchParams(location.search);
@@ -171,11 +175,12 @@ Module.page = (function () {
     soundNode.port.postMessage(chunk, chunk.end ? [] : [chunk.samples.buffer]);
   }
 
-  // The sound the machine wrote since its last sleep, in one message: each message wakes the
-  // sound's thread, and the machine writes at every timer tick and chip write too.
-  function sendSound() {
+  // The sound the machine wrote since it was last sent, in one message once there is enough of it
+  // (or all of it, at the end): the machine writes at every refresh, timer tick and chip write.
+  function sendSound(all) {
     if (soundGathered.length === 0) return;
     var frames = soundGathered.reduce(function (sum, stereo) { return sum + stereo.length / 2; }, 0);
+    if (frames < SendFrames && !all) return;
     // The left channel, then the right, in one buffer: each buffer handed over costs the message more.
     var chunk = { samples: new Float32Array(frames * 2), frames: frames, silent: true };
     var at = 0;
@@ -366,7 +371,7 @@ Module.page = (function () {
     end: function (exitCode) {
       nightferry.exitCode = exitCode;
       running = false;
-      sendSound();
+      sendSound(true);
       if (soundNode) postSound({ end: true });
       if (document.pointerLockElement) document.exitPointerLock();
       if (!started) {
