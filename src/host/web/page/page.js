@@ -89,13 +89,15 @@ Module.page = (function () {
   var ScriptFolder = '/scripts';
   var ChipRate = 49716;
   // Each message wakes the sound's thread, which costs the browser more than the samples do: the
-  // machine's sound goes once this much has gathered, at every second of its sleeps (about
-  // 1,420 frames).
+  // machine's sound goes once this much has gathered, at every second of its sleeps (some 1,400
+  // to 1,700 frames).
   var SendFrames = 1024;
   // As the window's: one of its device's buffers (1,024 frames) and the bursts, and at most so
   // much more before the oldest goes.
   var LeadFrames = 2560;
   var MostFrames = LeadFrames + 4096;
+  // A display frame and a little more.
+  var FrameSlackMs = 20;
 
   var parameters = new URLSearchParams(location.search);
   var autostart = parameters.has('autostart');
@@ -106,6 +108,7 @@ Module.page = (function () {
   var pendingWake = null;
   var wakeQueued = false;
   var sleepTimer = 0;
+  var wakeAt = 0;  // when the machine's sleep ends, on performance.now()'s clock
   var sound = null;
   var soundNode = null;
   var soundWaiting = [];
@@ -262,6 +265,7 @@ Module.page = (function () {
   });
 
   function paint() {
+    if (pendingWake && !wakeQueued && performance.now() >= wakeAt) Module.page.endSleep();
     if (ready) {
       var ratio = window.devicePixelRatio || 1;
       Module._nightferry_paint(Math.round(window.innerWidth * ratio), Math.round(window.innerHeight * ratio));
@@ -317,12 +321,17 @@ Module.page = (function () {
   };
 
   return {
+    // A shown page wakes the machine at the first display frame that reaches the sleep's end, right
+    // before painting it: the refreshes it runs then would show no sooner, and the page is not
+    // woken once more for each. Should frames stop coming (a page out of sight, such as an
+    // <iframe> scrolled away), a timer wakes it a little later; in a hidden page, at the end.
     sleep: function (milliseconds, wakeUp) {
       sendSound();
       pendingWake = wakeUp;
+      wakeAt = performance.now() + milliseconds;
       // Timers count whole milliseconds: one that ends short of the wake-up time would only
       // be followed by another sleep for the rest.
-      sleepTimer = setTimeout(this.endSleep, Math.ceil(milliseconds));
+      sleepTimer = setTimeout(this.endSleep, Math.ceil(milliseconds) + (document.hidden ? 0 : FrameSlackMs));
     },
     endSleep: function () {
       wakeQueued = false;
