@@ -1,8 +1,5 @@
 # The web configuration's toolchain settings and the libraries it compiles itself, for emcmake
 # builds only.
-enable_language(C)
-set(CMAKE_C_COMPILE_OPTIONS_IPO ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
-
 # The page ships without debug information: emscripten keeps what the link is given.
 string(REPLACE " -g" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
@@ -81,29 +78,8 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # The page has one thread, the browser's: nothing to link for threads.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The OPL core that the native build links from Debian's binary package comes from Debian's
-# source package of the same version, fetched into the build folder once: the same core gives
-# the same samples.
-set(debianSources ${CMAKE_BINARY_DIR}/debian-sources)
-execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-debian-sources ${debianSources} libadplug-dev
-                RESULT_VARIABLE fetched)
-if(NOT fetched EQUAL 0)
-  message(FATAL_ERROR "Debian's source packages could not be fetched (see above)")
-endif()
-
-# Each is compiled as its own build compiles it; its code is not ours to keep warning-free.
-function(nightferry_debian_library target folder)
-  list(TRANSFORM ARGN PREPEND ${debianSources}/${folder}/)
-  add_library(${target} STATIC ${ARGN})
-  target_compile_options(${target} PRIVATE -w)
-endfunction()
-
-# The adplug wrapper of the Nuked OPL3 core; includes name it as its installed headers do.
-set(adplugSource ${debianSources}/adplug/src)
-file(MAKE_DIRECTORY ${debianSources}/include)
-file(CREATE_LINK ${adplugSource} ${debianSources}/include/adplug SYMBOLIC)
-nightferry_debian_library(nightferry_opl_core adplug/src nemuopl.cpp nukedopl.c)
-target_include_directories(nightferry_opl_core SYSTEM PUBLIC ${debianSources}/include)
+include(cmake/OplCore.cmake)
+set(CMAKE_C_COMPILE_OPTIONS_IPO ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
 
 # The intro's assets travel deflated and the platform inflates them at the start: 69 KB less to load.
 set(NIGHTFERRY_PACKED_ASSETS ON)

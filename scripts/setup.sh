@@ -8,11 +8,12 @@ NIGHTFERRY_BUILD=${NIGHTFERRY_BUILD:-$NIGHTFERRY_ROOT/build}
 
 NIGHTFERRY_PACKAGES=(
   g++ cmake ninja-build pkg-config
+  # The OPL core is compiled by clang from Debian's source package, which dpkg-source unpacks;
+  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps, also of dpkg-dev.
+  clang dpkg-dev
   libsdl2-dev libadplug-dev libpng-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev libcli11-dev
   console-data hershey-fonts-data
-  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps.
-  dpkg-dev
   # The configuration looks for the test and benchmark libraries too, so they come with the program's.
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libsndfile1-dev
 )
