@@ -11,6 +11,10 @@ if(NOT EMSCRIPTEN AND NOT DEFINED CMAKE_C_COMPILER AND NOT DEFINED ENV{CC})
   endif()
 endif()
 enable_language(C)
+if(EMSCRIPTEN)
+  # The page's C is optimised across files at link time as fully as its C++ is.
+  set(CMAKE_C_COMPILE_OPTIONS_IPO ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
+endif()
 
 set(debianSources ${CMAKE_BINARY_DIR}/debian-sources)
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/fetch-debian-sources ${debianSources} libadplug-dev

@@ -79,8 +79,6 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 include(cmake/OplCore.cmake)
-# The core's C is optimised across files at link time as fully as the C++ is.
-set(CMAKE_C_COMPILE_OPTIONS_IPO ${CMAKE_CXX_COMPILE_OPTIONS_IPO})
 
 # The intro's assets travel deflated and the platform inflates them at the start: 69 KB less to load.
 set(NIGHTFERRY_PACKED_ASSETS ON)
