@@ -1,9 +1,10 @@
-// The page's parts that are plain C++: its address's parameters as the command line's words, and
-// the browser's keys as a US keyboard's BIOS gives them.
+// The page's parts that are plain C++: its address's parameters as the command line's words, the
+// browser's keys as a US keyboard's BIOS gives them, and the sound gathered for its AudioWorklet.
 #include <gtest/gtest.h>
 
 #include "host/run/Options.h"
 #include "host/web/PageKeys.h"
+#include "host/web/PageSound.h"
 #include "host/web/PageWords.h"
 
 namespace {
@@ -95,6 +96,49 @@ TEST(PageKeys, AltEnterF11AndCtrlF5AreThePagesOwn) {
   EXPECT_FALSE(host::IsFullscreenToggle(Key("F10", false, false, true)));
   EXPECT_TRUE(host::IsShotHotkey(Key("F5", false, true)));
   EXPECT_FALSE(host::IsShotHotkey(Key("F5")));
+}
+
+struct SoundBlock {
+  std::vector<float> left, right;
+  bool silent;
+};
+std::vector<SoundBlock> sentBlocks;
+
+TEST(PageSound, PiecesGoInOneBlockBeforeASleepOnceEnoughHaveGatheredAndTheRestAtTheEnd) {
+  sentBlocks.clear();
+  host::PageSound sound([](std::span<const float> left, std::span<const float> right, bool silent) {
+    sentBlocks.push_back({{left.begin(), left.end()}, {right.begin(), right.end()}, silent});
+  });
+  // A piece is not yet a block; the next one makes one, in the order written.
+  constexpr std::size_t pieceFrames = host::PageSound::SendFrames * 3 / 5;
+  std::vector<std::int16_t> piece(2 * pieceFrames);
+  for (int i = 0; i < static_cast<int>(piece.size()); ++i) piece[i] = static_cast<std::int16_t>(i % 2 == 0 ? i : -i);
+  piece[0] = -32768;
+  piece[1] = 32767;
+  sound.Gather(piece);
+  sound.Send(false);
+  EXPECT_TRUE(sentBlocks.empty());
+  sound.Gather(piece);
+  sound.Send(false);
+  ASSERT_EQ(sentBlocks.size(), 1u);
+  ASSERT_EQ(sentBlocks[0].left.size(), 2 * pieceFrames);
+  ASSERT_EQ(sentBlocks[0].right.size(), 2 * pieceFrames);
+  EXPECT_FALSE(sentBlocks[0].silent);
+  EXPECT_EQ(sentBlocks[0].left[0], -1.0f);
+  EXPECT_EQ(sentBlocks[0].right[0], 32767 / 32768.0f);
+  EXPECT_EQ(sentBlocks[0].left[pieceFrames + 1], 2 / 32768.0f);
+  EXPECT_EQ(sentBlocks[0].right[pieceFrames + 1], -3 / 32768.0f);
+  EXPECT_EQ(sentBlocks[0].left.back(), (2 * pieceFrames - 2) / 32768.0f);
+  // Nothing more to send until more comes; at the end, the little that is left, silence known as such.
+  sound.Send(true);
+  EXPECT_EQ(sentBlocks.size(), 1u);
+  sound.Gather(std::vector<std::int16_t>(2 * 10, 0));
+  sound.Send(false);
+  EXPECT_EQ(sentBlocks.size(), 1u);
+  sound.Send(true);
+  ASSERT_EQ(sentBlocks.size(), 2u);
+  EXPECT_EQ(sentBlocks[1].left, std::vector<float>(10, 0.0f));
+  EXPECT_TRUE(sentBlocks[1].silent);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ void nightferry_wait_for_start();
 // picture's place in the page, in device pixels.
 void nightferry_show(const std::uint8_t* rgba, int width, int height, int pictureX, int pictureY, int pictureWidth,
                      int pictureHeight, int factorAcross, int factorDown);
-// Plays `frames` stereo frames, left and right interleaved, at the chip's rate.
-void nightferry_play(const std::int16_t* stereo, int frames);
+// Plays `frames` frames at the chip's rate, `left` and `right` each in -1 to 1; `silent` when all are 0.
+void nightferry_play(const float* left, const float* right, int frames, bool silent);
 // The files in the run's folder are offered to the person and to scripts (window.nightferry.files).
 void nightferry_publish_files();
 // The run is over with this exit code (window.nightferry.exitCode).

@@ -8,6 +8,7 @@ void BrowserWait::SleepUntil(std::chrono::steady_clock::time_point until, const 
   while (!woken()) {
     std::chrono::duration<double, std::milli> left = until - std::chrono::steady_clock::now();
     if (left.count() <= 0) return;
+    beforeEachSleep();
     nightferry_sleep(left.count());
   }
 }

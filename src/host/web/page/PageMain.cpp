@@ -64,6 +64,7 @@ int RunPage(int argc, char** argv) {
   } catch (const std::runtime_error& error) {
     host::SayError(error.what());
   }
+  run->SendLastSound();
   session.refreshesOfLastRun = run->Refreshes();
   session.run = nullptr;
   return exitCode;

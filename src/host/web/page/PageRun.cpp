@@ -14,19 +14,22 @@ namespace host {
 
 namespace {
 
-pc::MachineOptions PageMachineOptions(const HostOptions& options, const pc::TimeOfDay& startTime) {
+pc::MachineOptions PageMachineOptions(const HostOptions& options, const pc::TimeOfDay& startTime, PageSound& sound) {
   pc::MachineOptions machineOptions = MachineOptionsFor(options, pc::ClockKind::Real, startTime);
-  machineOptions.realClockWait = std::make_shared<BrowserWait>();
+  machineOptions.realClockWait = std::make_shared<BrowserWait>([&sound] { sound.Send(false); });
   return machineOptions;
 }
 
-void Play(std::span<const std::int16_t> stereo) { nightferry_play(stereo.data(), static_cast<int>(stereo.size() / 2)); }
+void PlayInPage(std::span<const float> left, std::span<const float> right, bool silent) {
+  nightferry_play(left.data(), right.data(), static_cast<int>(left.size()), silent);
+}
 
 }  // namespace
 
 PageRun::PageRun(const HostOptions& options, const pc::TimeOfDay& startTime, const ProgramDescriber& describeProgram,
                  PagePicture& shownPicture)
-    : machine(PageMachineOptions(options, startTime)),
+    : sound(PlayInPage),
+      machine(PageMachineOptions(options, startTime, sound)),
       numberedShots(std::filesystem::current_path()),
       picture(shownPicture) {
   PrepareStartScreen(machine, options.cursor);
@@ -34,7 +37,8 @@ PageRun::PageRun(const HostOptions& options, const pc::TimeOfDay& startTime, con
   auto latched = [this](const pc::Frame&, bool changed) {
     if (changed) picture.Changed();
   };
-  captures.emplace(machine, options, startTime, describeProgram, FrontEndOutlets{.frames = latched, .sound = Play});
+  auto play = [this](std::span<const std::int16_t> stereo) { sound.Gather(stereo); };
+  captures.emplace(machine, options, startTime, describeProgram, FrontEndOutlets{.frames = latched, .sound = play});
 }
 
 int PageRun::Run(const Program& program) {

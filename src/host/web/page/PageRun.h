@@ -8,6 +8,7 @@
 #include "host/run/PointerMotion.h"
 #include "host/run/ProgramEnd.h"
 #include "host/web/PageKeys.h"
+#include "host/web/PageSound.h"
 #include "pc/Machine.h"
 
 namespace host {
@@ -33,8 +34,11 @@ class PageRun {
   // At the display's refresh: the frame the display shows now goes to the canvas.
   void Paint(Size viewport) { picture.Show(machine.DisplayedFrame(), viewport); }
   std::uint64_t Refreshes() const { return machine.Refreshes(); }
+  // After the run, however it ended: the last of its sound goes to the page.
+  void SendLastSound() { sound.Send(true); }
 
  private:
+  PageSound sound;  // before the machine, whose waits send it
   pc::Machine machine;
   std::optional<CaptureHub> captures;  // once the start screen is set
   NumberedShots numberedShots;

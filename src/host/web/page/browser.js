@@ -20,8 +20,9 @@ mergeInto(LibraryManager.library, {
     var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     Module.page.show(pixels, width, height, x, y, pictureWidth, pictureHeight, factorAcross, factorDown);
   },
-  nightferry_play: function (stereo, frames) {
-    Module.page.play(HEAP16.subarray(stereo >> 1, (stereo >> 1) + frames * 2));
+  nightferry_play: function (left, right, frames, silent) {
+    Module.page.play(HEAPF32.subarray(left >> 2, (left >> 2) + frames), HEAPF32.subarray(right >> 2, (right >> 2) + frames),
+                     silent !== 0);
   },
   nightferry_publish_files: function () {
     Module.page.publishFiles();

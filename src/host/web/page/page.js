@@ -88,10 +88,6 @@ Module.page = (function () {
   var RunFolder = '/run';
   var ScriptFolder = '/scripts';
   var ChipRate = 49716;
-  // Each message wakes the sound's thread, which costs the browser more than the samples do: the
-  // machine's sound goes once this much has gathered, at every second of its sleeps (some 1,400
-  // to 1,700 frames).
-  var SendFrames = 1024;
   // As the window's: one of its device's buffers (1,024 frames) and the bursts, and at most so
   // much more before the oldest goes.
   var LeadFrames = 2560;
@@ -112,7 +108,6 @@ Module.page = (function () {
   var sound = null;
   var soundNode = null;
   var soundWaiting = [];
-  var soundGathered = [];
   var lineTimer = 0;
   var downloadUrls = [];
 
@@ -176,30 +171,6 @@ Module.page = (function () {
 
   function postSound(chunk) {
     soundNode.port.postMessage(chunk, chunk.end ? [] : [chunk.samples.buffer]);
-  }
-
-  // The sound the machine wrote since it was last sent, in one message once there is enough of it
-  // (or all of it, at the end): the machine writes at every refresh, timer tick and chip write.
-  function sendSound(all) {
-    if (soundGathered.length === 0) return;
-    var frames = soundGathered.reduce(function (sum, stereo) { return sum + stereo.length / 2; }, 0);
-    if (frames < SendFrames && !all) return;
-    // The left channel, then the right, in one buffer: each buffer handed over costs the message more.
-    var chunk = { samples: new Float32Array(frames * 2), frames: frames, silent: true };
-    var at = 0;
-    soundGathered.forEach(function (stereo) {
-      for (var i = 0; i < stereo.length; i += 2, at++) {
-        if (stereo[i] !== 0 || stereo[i + 1] !== 0) chunk.silent = false;
-        chunk.samples[at] = stereo[i] / 32768;
-        chunk.samples[frames + at] = stereo[i + 1] / 32768;
-      }
-    });
-    soundGathered = [];
-    if (soundNode) {
-      postSound(chunk);
-    } else {
-      soundWaiting.push(chunk);
-    }
   }
 
   function start() {
@@ -326,7 +297,6 @@ Module.page = (function () {
     // woken once more for each. Should frames stop coming (a page out of sight, such as an
     // <iframe> scrolled away), a timer wakes it a little later; in a hidden page, at the end.
     sleep: function (milliseconds, wakeUp) {
-      sendSound();
       pendingWake = wakeUp;
       wakeAt = performance.now() + milliseconds;
       // Timers count whole milliseconds: one that ends short of the wake-up time would only
@@ -359,9 +329,18 @@ Module.page = (function () {
       paintPicture(new ImageData(pixels, width, height), x, y, pictureWidth, pictureHeight, factorAcross, factorDown);
       picture.hidden = false;
     },
-    // `stereo` looks into the program's memory, which its next write reuses: it is copied.
-    play: function (stereo) {
-      if (sound) soundGathered.push(stereo.slice());
+    // `left` and `right` look into the program's memory, which it reuses: they are copied, the
+    // left channel, then the right, into one buffer (each buffer handed over costs the message more).
+    play: function (left, right, silent) {
+      if (!sound) return;
+      var chunk = { samples: new Float32Array(left.length * 2), frames: left.length, silent: silent };
+      chunk.samples.set(left);
+      chunk.samples.set(right, left.length);
+      if (soundNode) {
+        postSound(chunk);
+      } else {
+        soundWaiting.push(chunk);
+      }
     },
     publishFiles: function () {
       var files = {};
@@ -380,7 +359,6 @@ Module.page = (function () {
     end: function (exitCode) {
       nightferry.exitCode = exitCode;
       running = false;
-      sendSound(true);
       if (soundNode) postSound({ end: true });
       if (document.pointerLockElement) document.exitPointerLock();
       if (!started) {
