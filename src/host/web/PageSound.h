@@ -17,9 +17,9 @@ class PageSound {
 
   explicit PageSound(Sender sender) : sendBlock(sender) {}
 
-  // The least a block holds, but the last: some 1,400 to 1,700 frames at every second sleep, at
-  // the display's 60 Hz.
-  static constexpr std::size_t SendFrames = 1024;
+  // The least a block holds, but the last: a block at every sleep, one a display frame at 60 Hz
+  // (some 830 frames), but none so small when input ended a sleep early.
+  static constexpr std::size_t SendFrames = 512;
 
   void Gather(std::span<const std::int16_t> stereo);
   // Before a sleep: hands over what has gathered once it is enough; with `all`, whatever is left.

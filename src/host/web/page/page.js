@@ -88,9 +88,13 @@ Module.page = (function () {
   var RunFolder = '/run';
   var ScriptFolder = '/scripts';
   var ChipRate = 49716;
-  // As the window's: one of its device's buffers (1,024 frames) and the bursts, and at most so
-  // much more before the oldest goes.
-  var LeadFrames = 2560;
+  // The device's buffers as long as the window's: the browser's audio service and the page's
+  // device thread wake half as often as for the 10 ms of 'interactive', some 3 points of a core
+  // less, for about 30 ms more between the machine and the speakers.
+  var DeviceFrames = 1024;
+  // As the window's: one of the device's buffers and the bursts (the sound of a display frame
+  // comes in one block, some 830 frames), and at most so much more before the oldest goes.
+  var LeadFrames = DeviceFrames + 1536;
   var MostFrames = LeadFrames + 4096;
   // A display frame and a little more.
   var FrameSlackMs = 20;
@@ -137,7 +141,7 @@ Module.page = (function () {
       return;
     }
     try {
-      sound = new AudioContext({ sampleRate: ChipRate, latencyHint: 'interactive' });
+      sound = new AudioContext({ sampleRate: ChipRate, latencyHint: DeviceFrames / ChipRate });
     } catch (error) {
       console.warn('nightferry: no sound (' + error.message + '); the intro runs silent');
       return;
