@@ -21,7 +21,8 @@ mergeInto(LibraryManager.library, {
     Module.page.show(pixels, width, height, x, y, pictureWidth, pictureHeight, factorAcross, factorDown);
   },
   nightferry_play: function (left, right, frames, silent) {
-    Module.page.play(HEAPF32.subarray(left >> 2, (left >> 2) + frames), HEAPF32.subarray(right >> 2, (right >> 2) + frames),
+    var leftFrom = left >> 2, rightFrom = right >> 2;
+    Module.page.play(HEAPF32.subarray(leftFrom, leftFrom + frames), HEAPF32.subarray(rightFrom, rightFrom + frames),
                      silent !== 0);
   },
   nightferry_publish_files: function () {
